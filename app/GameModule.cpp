@@ -1,0 +1,7 @@
+#include "app/GameModule.h"
+
+namespace app {
+
+void InstallGame(engine::World&) {}
+
+}  // namespace app

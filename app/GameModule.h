@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Plugs the game's own pieces into a fresh world; shared by the program and the tests.
+void InstallGame(engine::World& world);
+
+}  // namespace app

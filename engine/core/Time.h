@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Frame and game time of the running world. The world loop advances it; tests and
+// benchmarks drive it through the world, nothing sleeps.
+class Time {
+public:
+    static float deltaTime() { return static_cast<float>(delta_); }
+    static float smoothDeltaTime() { return static_cast<float>(smoothDelta_); }
+    static float time() { return static_cast<float>(time_); }
+    static double timeAsDouble() { return time_; }
+    static float fixedDeltaTime() { return static_cast<float>(fixedDelta_); }
+    static float fixedTime() { return static_cast<float>(fixedTime_); }
+    static float realtimeSinceStartup();
+    static std::int64_t frameCount() { return frameCount_; }
+    static float timeSinceLevelLoad() { return static_cast<float>(time_ - levelLoadTime_); }
+    static bool inFixedTimeStep() { return inFixedStep_; }
+
+    static constexpr double kFixedStep = 0.02;
+
+private:
+    friend class World;
+    friend class SceneManager;
+    static void Reset();
+
+    inline static double delta_ = 0.0;
+    inline static double smoothDelta_ = 0.0;
+    inline static double time_ = 0.0;
+    inline static double fixedDelta_ = kFixedStep;
+    inline static double fixedTime_ = 0.0;
+    inline static double levelLoadTime_ = 0.0;
+    inline static std::int64_t frameCount_ = 0;
+    inline static bool inFixedStep_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+World::World(WorldOptions options) : options_(options) {
+    current_ = this;
+    Time::Reset();
+    Random::InitState(options_.seed);
+    tasks_ = std::make_unique<TaskScheduler>();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+World::~World() {
+    scenes_->DestroyAll();
+    scenes_.reset();
+    subsystems_.clear();
+    tasks_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+Subsystem* World::AddSubsystem(std::unique_ptr<Subsystem> s) {
+    subsystems_.push_back(std::move(s));
+    return subsystems_.back().get();
+}
+
+void World::Register(Component* c) {
+    c->sequence_ = ++nextSequence_;
+    if (dynamic_cast<Transform*>(c)) return;  // transforms have no frame hooks
+    c->registryIndex_ = components_.size();
+    components_.push_back(c);
+    if (batchDepth_ > 0) batch_.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+        components_[c->registryIndex_] = nullptr;
+        needsCompact_ = true;
+    }
+    if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    if (batchDepth_ > 0) std::replace(batch_.begin(), batch_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> created;
+    created.swap(batch_);
+    for (Component* c : created)
+        if (c) c->RefreshLifecycle();
+}
+
+void World::QueueStart(Component* c) {
+    if (c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+}
+
+template <class F> void World::ForEachLive(F&& f) {
+    // Components added during the pass wait for the next frame.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableNotified_) f(c);
+    }
+}
+
+void World::RunStarts() {
+    // A Start may enable more components; they start in this same stage.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+            return (a ? a->sequence_ : 0) < (b ? b->sequence_ : 0);
+        });
+        for (Component* c : batch) {
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunFixedSteps(double delta) {
+    accumulator_ += delta;
+    while (accumulator_ >= Time::kFixedStep - 1e-9) {
+        accumulator_ -= Time::kFixedStep;
+        Time::inFixedStep_ = true;
+        Time::fixedTime_ += Time::kFixedStep;
+        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        for (auto& s : subsystems_) s->FixedStep(Time::kFixedStep);
+        Time::inFixedStep_ = false;
+        tasks_->ResumeFixedUpdate();
+    }
+}
+
+double World::MeasureDelta() {
+    const auto now = std::chrono::steady_clock::now();
+    double d = haveLastFrame_ ? std::chrono::duration<double>(now - lastFrame_).count() : options_.frameDelta;
+    lastFrame_ = now;
+    haveLastFrame_ = true;
+    return std::min(d, 1.0 / 3.0);  // a stall must not run hundreds of fixed steps
+}
+
+void World::Frame(double delta) {
+    if (delta < 0.0) delta = options_.fixedFrameDelta ? options_.frameDelta : MeasureDelta();
+    current_ = this;
+    inFrame_ = true;
+    ++Time::frameCount_;
+    Time::delta_ = delta;
+    Time::smoothDelta_ = Time::frameCount_ == 1 ? delta : Time::smoothDelta_ * 0.8 + delta * 0.2;
+    Time::time_ += delta;
+
+    for (auto& s : subsystems_) s->BeginFrame();
+    RunFixedSteps(delta);
+    RunStarts();
+    ForEachLive([](Component* c) { c->Update(); });
+    tasks_->ResumeFrame();
+    ForEachLive([](Component* c) { c->LateUpdate(); });
+    for (auto& s : subsystems_) s->Render();
+    tasks_->ResumeEndOfFrame();
+    ProcessDestroyQueue();
+    for (auto& s : subsystems_) s->EndFrame();
+    inFrame_ = false;
+    scenes_->Tick();
+    Compact();
+}
+
+void World::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+}
+
+void World::StepSeconds(double seconds) {
+    const double end = Time::time_ + seconds - 1e-9;
+    while (Time::time_ < end) Frame();
+}
+
+void World::QueueDestroy(Object* obj, float delay) {
+    if (!obj || obj->isDestroyed()) return;
+    destroyQueue_.push_back({Handle<Object>(obj), Time::time_ + std::max(0.0f, delay)});
+    if (delay <= 0.0f) obj->markedForDestroy_ = true;
+}
+
+void World::ProcessDestroyQueue() {
+    // Destroying may queue more (OnDestroy handlers): loop until only future entries remain.
+    for (bool any = true; any;) {
+        any = false;
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
+                                           [](const PendingDestroy& p) { return p.due > Time::time_ + 1e-9; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(destroyQueue_.end()));
+        destroyQueue_.erase(split, destroyQueue_.end());
+        for (auto& p : due)
+            if (Object* o = p.object.get()) { DestroyImmediate(o); any = true; }
+    }
+    for (Scene* s : scenes_->loadedScenes()) s->RemoveDestroyed();
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj || obj->isDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyGameObject(go);
+    else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponent(c);
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    std::vector<GameObject*> tree;
+    go->ForEachInTree([&](GameObject* o) { tree.push_back(o); });
+    for (GameObject* o : tree) o->destroyed_ = true;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) {
+            c->OnDeactivated();
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->life()->object = nullptr;
+        }
+    for (GameObject* o : tree) o->life()->object = nullptr;
+    go->transform()->DetachFromParent();
+    // Memory goes when the owning scene drops destroyed objects (end of frame or unload).
+}
+
+void World::DestroyComponent(Component* c) {
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Warn("Destroy: a Transform cannot be destroyed on its own ('{}')", c->gameObject()->name);
+        return;
+    }
+    if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
+    c->OnDeactivated();
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    c->life()->object = nullptr;
+    c->gameObject()->RemoveComponent(c);
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    std::erase(pendingStart_, nullptr);
+    needsCompact_ = false;
+}
+
+}  // namespace engine

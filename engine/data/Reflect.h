@@ -1,0 +1,76 @@
+#pragma once
+
+// Declaring a component's fields once:
+//
+//   class Spinner : public engine::Behaviour {
+//       BV_COMPONENT(Spinner)
+//   public:
+//       float speed = 90.0f;
+//   };
+//   // Spinner.cpp
+//   BV_REFLECT(Spinner, engine::Behaviour, BV_FIELD(Spinner, speed))
+//
+// The type is then known to scene and prefab files as "Spinner", Instantiate copies
+// `speed`, and the validator checks it.
+
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeInfo.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+template <class T, class M>
+FieldInfo MakeField(const char* name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& target, const nlohmann::json& j, LoadContext& ctx) {
+        FieldCodec<M>::Read(j, static_cast<T&>(target).*member, ctx);
+    };
+    f.copy = [member](const Component& source, Component& target, CopyContext& ctx) {
+        FieldCodec<M>::Copy(static_cast<const T&>(source).*member, static_cast<T&>(target).*member, ctx);
+    };
+    return f;
+}
+
+template <class Base>
+const TypeInfo* BaseTypeOf() {
+    if constexpr (requires { Base::StaticType(); }) return &Base::StaticType();
+    else return nullptr;
+}
+
+template <class T, class Base>
+TypeInfo MakeType(const char* name, std::vector<FieldInfo> fields) {
+    static_assert(std::is_base_of_v<Base, T>);
+    TypeInfo info;
+    info.name = name;
+    info.base = BaseTypeOf<Base>();
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    info.fields = std::move(fields);
+    return info;
+}
+
+struct TypeRegistrar {
+    explicit TypeRegistrar(const TypeInfo& t) { TypeRegistry::Register(&t); }
+};
+
+}  // namespace engine
+
+#define BV_COMPONENT(Type)                                                                \
+public:                                                                                   \
+    static const ::engine::TypeInfo& StaticType();                                        \
+    const ::engine::TypeInfo* typeInfo() const override { return &Type::StaticType(); }  \
+                                                                                          \
+private:
+
+#define BV_FIELD(Type, member) ::engine::MakeField<Type>(#member, &Type::member)
+
+#define BV_REFLECT(Type, Base, ...)                                                               \
+    const ::engine::TypeInfo& Type::StaticType() {                                                \
+        static const ::engine::TypeInfo info = ::engine::MakeType<Type, Base>(#Type, {__VA_ARGS__}); \
+        return info;                                                                              \
+    }                                                                                             \
+    static const ::engine::TypeRegistrar bvRegistrar_##Type{Type::StaticType()};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tasks/TaskState.h"
+
+namespace engine {
+
+class Behaviour;
+
+// Weak reference to a running task, as returned by StartCoroutine.
+using TaskHandle = std::weak_ptr<TaskState>;
+
+// Runs every task of the world. The frame calls the Resume* stages in order; tasks
+// never outlive their owner.
+class TaskScheduler {
+public:
+    TaskScheduler();
+    ~TaskScheduler();
+
+    static TaskScheduler* Current() { return current_; }
+
+    TaskHandle Start(Behaviour* owner, Task task, std::string_view name = {}, bool byName = false);
+    // Starts `child` for the task `parent` that awaits it; true when the parent must suspend.
+    bool StartChild(TaskState* parent, Task::Handle child);
+
+    void Stop(const TaskHandle& handle);
+    void StopByName(Behaviour* owner, std::string_view name);
+    void StopAll(Behaviour* owner);
+    int CountRunning(const Behaviour* owner) const;
+
+    void Invoke(Behaviour* owner, std::string_view method, float delay, float repeatRate = -1.0f);
+    void CancelInvoke(Behaviour* owner, std::string_view method = {});
+    bool IsInvoking(const Behaviour* owner, std::string_view method = {}) const;
+
+    void ResumeFixedUpdate();
+    void ResumeFrame();       // next-frame, seconds, until/while waits; then due invokes
+    void ResumeEndOfFrame();
+
+    std::size_t liveTaskCount() const;
+
+    static std::uint64_t NextWaitSerial() { return ++waitSerial_; }
+
+private:
+    void Resume(TaskState* state);
+    void Finish(TaskState* state);
+    void StopState(TaskState* state);
+    void ReleaseFrame(TaskState* state);
+    void Compact();
+    void RunDueInvokes();
+
+    struct InvokeEntry {
+        Handle<Behaviour> owner;
+        std::string method;
+        double due = 0.0;
+        std::int64_t frame = 0;
+        float repeatRate = -1.0f;
+        bool cancelled = false;
+    };
+
+    std::vector<std::shared_ptr<TaskState>> tasks_;
+    std::vector<InvokeEntry> invokes_;
+    bool needsCompact_ = false;
+    inline static TaskScheduler* current_ = nullptr;
+    inline static std::uint64_t waitSerial_ = 0;
+};
+
+}  // namespace engine
