@@ -20,6 +20,8 @@ public:
     static bool inFixedTimeStep() { return inFixedStep_; }
 
     static constexpr double kFixedStep = 0.02;
+    // Deadlines come from float seconds: compare with this much slack.
+    static constexpr double kEpsilon = 1e-6;
 
 private:
     friend class World;

@@ -92,7 +92,7 @@ void World::RunStarts() {
 
 void World::RunFixedSteps(double delta) {
     accumulator_ += delta;
-    while (accumulator_ >= Time::kFixedStep - 1e-9) {
+    while (accumulator_ >= Time::kFixedStep - Time::kEpsilon) {
         accumulator_ -= Time::kFixedStep;
         Time::inFixedStep_ = true;
         Time::fixedTime_ += Time::kFixedStep;
@@ -140,7 +140,7 @@ void World::StepFrames(int frames) {
 }
 
 void World::StepSeconds(double seconds) {
-    const double end = Time::time_ + seconds - 1e-9;
+    const double end = Time::time_ + seconds - Time::kEpsilon;
     while (Time::time_ < end) Frame();
 }
 
@@ -156,7 +156,7 @@ void World::ProcessDestroyQueue() {
         any = false;
         std::vector<PendingDestroy> due;
         auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                           [](const PendingDestroy& p) { return p.due > Time::time_ + 1e-9; });
+                                           [](const PendingDestroy& p) { return p.due > Time::time_ + Time::kEpsilon; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(destroyQueue_.end()));
         destroyQueue_.erase(split, destroyQueue_.end());
         for (auto& p : due)

@@ -140,7 +140,7 @@ void TaskScheduler::ResumeFrame() {
         bool due = false;
         switch (s->wait) {
             case WaitKind::NextFrame: due = true; break;
-            case WaitKind::Seconds: due = now >= s->deadline - 1e-9; break;
+            case WaitKind::Seconds: due = now >= s->deadline - Time::kEpsilon; break;
             case WaitKind::Until: due = s->predicate(); break;
             case WaitKind::While: due = !s->predicate(); break;
             default: break;
@@ -196,7 +196,7 @@ void TaskScheduler::RunDueInvokes() {
     const std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
         InvokeEntry& e = invokes_[i];
-        if (e.cancelled || e.frame >= frame || now < e.due - 1e-9) continue;
+        if (e.cancelled || e.frame >= frame || now < e.due - Time::kEpsilon) continue;
         Behaviour* owner = e.owner.get();
         if (!owner) { e.cancelled = true; continue; }
         if (e.repeatRate > 0.0f) e.due += e.repeatRate;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "tests/support/WorldFixture.h"
+
+using engine::Event;
+
+namespace {
+
+struct Listener {
+    std::vector<int>* log;
+    int id;
+    void On(int v) { log->push_back(id * 100 + v); }
+};
+
+TEST(EventTest, AddTwiceCallsTwiceAndRemoveTakesTheLatestMatch) {
+    std::vector<int> log;
+    Listener a{&log, 1}, b{&log, 2};
+    Event<int> e;
+    e.Add(&a, &Listener::On);
+    e.Add(&b, &Listener::On);
+    e.Add(&a, &Listener::On);
+    e.Raise(5);
+    EXPECT_EQ(log, (std::vector<int>{105, 205, 105}));
+    log.clear();
+    e.Remove(&a, &Listener::On);  // the third entry goes, order of the rest kept
+    e.Remove(&b, &Listener::On);
+    e.Remove(&b, &Listener::On);  // absent: nothing happens
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<int>{101}));
+}
+
+TEST(EventTest, RaiseIteratesOverASnapshot) {
+    std::vector<std::string> log;
+    Event<> e;
+    engine::EventToken self = 0, later = 0;
+    self = e.Add([&] {
+        log.push_back("self");
+        e.Remove(self);  // one-shot handler
+        e.Remove(later);  // removed during the raise: still called this time
+        e.Add([&] { log.push_back("added"); });
+    });
+    later = e.Add([&] { log.push_back("later"); });
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"self", "later"}));
+    log.clear();
+    e.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"added"}));
+}
+
+class Receiver : public engine::Behaviour {
+public:
+    int hits = 0;
+    void On() { ++hits; }
+};
+
+class EventObjectTest : public testing_support::WorldFixture {};
+
+TEST_F(EventObjectTest, HandlerOfADestroyedObjectIsSkipped) {
+    Event<> e;
+    auto* r = Make("r")->AddComponent<Receiver>();
+    e.Add(r, &Receiver::On);
+    e.Raise();
+    EXPECT_EQ(r->hits, 1);
+    engine::Object::Destroy(r->gameObject());
+    StepFrames(1);
+    e.Raise();  // must not touch freed memory
+    SUCCEED();
+}
+
+}  // namespace
