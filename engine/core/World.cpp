@@ -151,6 +151,8 @@ void World::QueueDestroy(Object* obj, float delay) {
 }
 
 void World::ProcessDestroyQueue() {
+    if (destroyQueue_.empty()) return;
+    bool destroyedAny = false;
     // Destroying may queue more (OnDestroy handlers): loop until only future entries remain.
     for (bool any = true; any;) {
         any = false;
@@ -160,9 +162,10 @@ void World::ProcessDestroyQueue() {
         due.assign(std::make_move_iterator(split), std::make_move_iterator(destroyQueue_.end()));
         destroyQueue_.erase(split, destroyQueue_.end());
         for (auto& p : due)
-            if (Object* o = p.object.get()) { DestroyImmediate(o); any = true; }
+            if (Object* o = p.object.get()) { DestroyImmediate(o); any = destroyedAny = true; }
     }
-    for (Scene* s : scenes_->loadedScenes()) s->RemoveDestroyed();
+    if (destroyedAny)
+        for (Scene* s : scenes_->loadedScenes()) s->RemoveDestroyed();
 }
 
 void World::DestroyImmediate(Object* obj) {

@@ -1,0 +1,68 @@
+// A headless frame with 1,000 active objects, each with an Update behaviour and one
+// running task; reports the frame cost and heap allocations per steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+// The replacement pair below is matched; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Spinner : public engine::Behaviour {
+public:
+    float angle = 0.0f;
+    int ticks = 0;
+    void Start() override { StartCoroutine(Tick()); }
+    void Update() override {
+        angle += 90.0f * engine::Time::deltaTime();
+        transform()->SetLocalEulerAngles({0.0f, angle, 0.0f});
+    }
+    engine::Task Tick() {
+        for (;;) {
+            ++ticks;
+            co_await engine::NextFrame{};
+        }
+    }
+};
+
+void BM_FrameWith1000Objects(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    engine::World world;
+    world.scenes().CreateScene("Bench");
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = engine::GameObject::Create("obj");
+        go->transform()->SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
+        go->AddComponent<Spinner>();
+    }
+    world.StepFrames(10);  // past Start and the first task steps
+    std::size_t frames = 0;
+    const std::size_t before = bench::g_allocations.load();
+    for (auto _ : state) {
+        world.Frame();
+        ++frames;
+    }
+    const std::size_t allocations = bench::g_allocations.load() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWith1000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
