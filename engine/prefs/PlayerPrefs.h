@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefsStore;
+
+// Static preferences for game code, over the one open PrefsStore.
+//
+// While no file is open (before Open(), after Close()) every call goes to an
+// in-memory-only store, so headless runs and tests work without a file and nothing
+// crashes; what is set there is dropped by the next Open(). Writes reach the file
+// only on Save() or Close(). Thread-safe.
+class PlayerPrefs {
+public:
+    // Opens (creates) the file; an already open file is saved and closed first.
+    // Throws std::runtime_error naming the file when it cannot be opened; then the
+    // previous state (open file or in-memory store) is kept.
+    static void Open(std::filesystem::path file);
+    // Saves and closes the open file; afterwards a fresh in-memory store serves.
+    static void Close();
+    static bool IsOpen();
+    // The open file; empty while closed.
+    static std::filesystem::path File();
+
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes every pending change in one transaction (PrefsStore::Flush): false, with
+    // one log line, when that failed; the changes are then kept for the next Save().
+    static bool Save();
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+using engine::Clock;
+
+namespace {
+
+constexpr std::int64_t kY2000 = 630'822'816'000'000'000;  // 2000-01-01T00:00:00Z
+constexpr std::int64_t kY2000Unix = 946'684'800;
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::UseSystem(); }
+};
+
+// Sets TZ for one scope.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST_F(ClockTest, Constants) {
+    EXPECT_EQ(Clock::TicksPerSecond, 10'000'000);
+    EXPECT_EQ(Clock::UnixEpochTicks, 621'355'968'000'000'000);
+    // 719162 days from 0001-01-01 to 1970-01-01.
+    EXPECT_EQ(Clock::UnixEpochTicks, 719'162 * Clock::TicksPerDay);
+}
+
+TEST_F(ClockTest, TicksFromUnixSeconds) {
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(0.0), Clock::UnixEpochTicks);
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(static_cast<double>(kY2000Unix)), kY2000);
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(1.5), Clock::UnixEpochTicks + 15'000'000);
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(-0.5), Clock::UnixEpochTicks - 5'000'000);
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(1e-7), Clock::UnixEpochTicks + 1);
+    // Today's times keep millisecond fractions exactly.
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(1'700'000'000.125), Clock::UnixEpochTicks + 17'000'000'001'250'000);
+    // 0001-01-01 is tick 0.
+    EXPECT_EQ(Clock::TicksFromUnixSeconds(-62'135'596'800.0), 0);
+}
+
+TEST_F(ClockTest, TicksFromUnixSecondsRefusesWhatTicksCannotHold) {
+    EXPECT_THROW(Clock::TicksFromUnixSeconds(std::numeric_limits<double>::quiet_NaN()), std::out_of_range);
+    EXPECT_THROW(Clock::TicksFromUnixSeconds(std::numeric_limits<double>::infinity()), std::out_of_range);
+    EXPECT_THROW(Clock::TicksFromUnixSeconds(-std::numeric_limits<double>::infinity()), std::out_of_range);
+    EXPECT_THROW(Clock::TicksFromUnixSeconds(1e20), std::out_of_range);
+    EXPECT_THROW(Clock::TicksFromUnixSeconds(-62'135'596'801.0), std::out_of_range);
+}
+
+TEST_F(ClockTest, UnixSecondsFromTicks) {
+    EXPECT_EQ(Clock::UnixSecondsFromTicks(Clock::UnixEpochTicks), 0.0);
+    EXPECT_EQ(Clock::UnixSecondsFromTicks(kY2000), static_cast<double>(kY2000Unix));
+    EXPECT_EQ(Clock::UnixSecondsFromTicks(Clock::UnixEpochTicks + 15'000'000), 1.5);
+    EXPECT_EQ(Clock::UnixSecondsFromTicks(Clock::UnixEpochTicks - 5'000'000), -0.5);
+    EXPECT_EQ(Clock::UnixSecondsFromTicks(0), -62'135'596'800.0);
+    for (std::int64_t ticks : {kY2000 + 1'250'000, Clock::UnixEpochTicks + 17'000'000'001'250'000, std::int64_t{0}}) {
+        EXPECT_EQ(Clock::TicksFromUnixSeconds(Clock::UnixSecondsFromTicks(ticks)), ticks);
+    }
+}
+
+TEST_F(ClockTest, FixedAndAdvance) {
+    Clock::SetFixed(kY2000);
+    EXPECT_TRUE(Clock::IsFixed());
+    EXPECT_EQ(Clock::UtcNowTicks(), kY2000);
+    EXPECT_EQ(Clock::UtcNowTicks(), kY2000);  // stands still
+    EXPECT_EQ(Clock::UnixSeconds(), kY2000Unix);
+
+    Clock::Advance(5 * Clock::TicksPerSecond + 1);
+    EXPECT_EQ(Clock::UtcNowTicks(), kY2000 + 5 * Clock::TicksPerSecond + 1);
+    EXPECT_EQ(Clock::UnixSeconds(), kY2000Unix + 5);  // rounded down
+    Clock::Advance(-Clock::TicksPerDay);
+    EXPECT_EQ(Clock::UtcNowTicks(), kY2000 + 5 * Clock::TicksPerSecond + 1 - Clock::TicksPerDay);
+
+    Clock::SetFixed(Clock::UnixEpochTicks - 1);
+    EXPECT_EQ(Clock::UnixSeconds(), -1);  // rounded down before the epoch too
+
+    Clock::UseSystem();
+    EXPECT_FALSE(Clock::IsFixed());
+    const auto system = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    EXPECT_NEAR(static_cast<double>(Clock::UnixSeconds()), static_cast<double>(system), 5.0);
+}
+
+TEST_F(ClockTest, AdvanceShiftsTheSystemClockUntilUseSystem) {
+    const std::int64_t before = Clock::UtcNowTicks();
+    Clock::Advance(Clock::TicksPerDay);
+    const std::int64_t shifted = Clock::UtcNowTicks();
+    EXPECT_GE(shifted, before + Clock::TicksPerDay);
+    EXPECT_LT(shifted, before + Clock::TicksPerDay + 60 * Clock::TicksPerSecond);
+    EXPECT_FALSE(Clock::IsFixed());
+    Clock::UseSystem();
+    EXPECT_LT(Clock::UtcNowTicks(), before + 60 * Clock::TicksPerSecond);
+}
+
+TEST_F(ClockTest, SystemClockMatchesTime) {
+    const std::int64_t now = Clock::UnixSeconds();
+    const std::time_t system = std::time(nullptr);
+    EXPECT_LE(std::llabs(now - static_cast<std::int64_t>(system)), 2);
+    EXPECT_GT(Clock::UtcNowTicks(), kY2000 + 20 * 365 * Clock::TicksPerDay);  // after 2020
+}
+
+TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
+    Clock::SetFixed(kY2000);
+    {
+        ScopedTimeZone tz("UTC0");
+        EXPECT_EQ(Clock::LocalNowTicks(), kY2000);
+    }
+    {
+        ScopedTimeZone tz("EST5");  // no daylight saving
+        EXPECT_EQ(Clock::LocalNowTicks(), kY2000 - 5 * Clock::TicksPerHour);
+    }
+    {
+        ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
+        EXPECT_EQ(Clock::LocalNowTicks(), kY2000 + Clock::TicksPerHour);  // winter
+        Clock::Advance(182 * Clock::TicksPerDay);                        // 2000-07-01
+        EXPECT_EQ(Clock::LocalOffsetTicks(Clock::UtcNowTicks()), 2 * Clock::TicksPerHour);
+        EXPECT_EQ(Clock::LocalNowTicks(), Clock::UtcNowTicks() + 2 * Clock::TicksPerHour);
+    }
+}
+
+}  // namespace
