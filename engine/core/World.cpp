@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
 
@@ -121,6 +122,7 @@ void World::Frame(double delta) {
     Time::time_ += delta;
 
     for (auto& s : subsystems_) s->BeginFrame();
+    MainThreadQueue::Main().Drain();  // what other threads posted runs here, never on their side
     RunFixedSteps(delta);
     RunStarts();
     ForEachLive([](Component* c) { c->Update(); });

@@ -20,7 +20,20 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(file, objectPath, field, what); }
 
-    // `resolve` receives the object the path names (null for an explicit null).
+    // Names the part of the field being read ("route[2].wait") in errors and deferred references.
+    class SubField {
+    public:
+        SubField(LoadContext& ctx, const std::string& part) : ctx_(ctx), length_(ctx.field.size()) { ctx.field += part; }
+        ~SubField() { ctx_.field.resize(length_); }
+        SubField(const SubField&) = delete;
+        SubField& operator=(const SubField&) = delete;
+
+    private:
+        LoadContext& ctx_;
+        std::size_t length_;
+    };
+
+    // `accepts` and `resolve` receive the GameObject the path names (null for an explicit null).
     using Resolver = std::function<void(Object* target)>;
     struct PendingReference {
         std::string path;

@@ -12,27 +12,53 @@
 //
 // The type is then known to scene and prefab files as "Spinner", Instantiate copies
 // `speed`, and the validator checks it.
+//
+// A plain struct used as a field (alone, in a list or in a map) declares its fields the same way
+// and is written in data as an object of them:
+//
+//   struct Lane {
+//       BV_STRUCT(Lane)
+//       float x = 0.0f;
+//       engine::GameObject* marker = nullptr;
+//   };
+//   // Lane.cpp (or the .cpp of the component that uses it)
+//   BV_REFLECT_STRUCT(Lane, BV_FIELD(Lane, x), BV_FIELD(Lane, marker))
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/StructInfo.h"
 #include "engine/data/TypeInfo.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
 
+// A component's field becomes a FieldInfo, a plain struct's a StructField.
 template <class T, class M>
-FieldInfo MakeField(const char* name, M T::*member) {
-    FieldInfo f;
-    f.name = name;
-    f.read = [member](Component& target, const nlohmann::json& j, LoadContext& ctx) {
-        FieldCodec<M>::Read(j, static_cast<T&>(target).*member, ctx);
-    };
-    f.copy = [member](const Component& source, Component& target, CopyContext& ctx) {
-        FieldCodec<M>::Copy(static_cast<const T&>(source).*member, static_cast<T&>(target).*member, ctx);
-    };
-    return f;
+auto MakeField(const char* name, M T::*member) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        FieldInfo f;
+        f.name = name;
+        f.read = [member](Component& target, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<M>::Read(j, static_cast<T&>(target).*member, ctx);
+        };
+        f.copy = [member](const Component& source, Component& target, CopyContext& ctx) {
+            FieldCodec<M>::Copy(static_cast<const T&>(source).*member, static_cast<T&>(target).*member, ctx);
+        };
+        return f;
+    } else {
+        StructField<T> f;
+        f.name = name;
+        f.read = [member](T& target, const nlohmann::json& j, LoadContext& ctx) {
+            FieldCodec<M>::Read(j, target.*member, ctx);
+        };
+        f.copy = [member](const T& source, T& target, CopyContext& ctx) {
+            FieldCodec<M>::Copy(source.*member, target.*member, ctx);
+        };
+        return f;
+    }
 }
 
 template <class Base>
@@ -47,6 +73,7 @@ TypeInfo MakeType(const char* name, std::vector<FieldInfo> fields) {
     TypeInfo info;
     info.name = name;
     info.base = BaseTypeOf<Base>();
+    info.cppType = &typeid(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     info.fields = std::move(fields);
@@ -74,3 +101,14 @@ private:
         return info;                                                                              \
     }                                                                                             \
     static const ::engine::TypeRegistrar bvRegistrar_##Type{Type::StaticType()};
+
+// Inside a plain struct; leaves the members that follow public.
+#define BV_STRUCT(Type) \
+public:                 \
+    static const ::engine::StructInfo<Type>& StaticStruct();
+
+#define BV_REFLECT_STRUCT(Type, ...)                                           \
+    const ::engine::StructInfo<Type>& Type::StaticStruct() {                   \
+        static const ::engine::StructInfo<Type> info{#Type, {__VA_ARGS__}};    \
+        return info;                                                           \
+    }

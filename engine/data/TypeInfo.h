@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,9 @@ struct FieldInfo {
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
+    // The exact class: a subclass without its own reflection reports its base's TypeInfo,
+    // and copying or matching it by that info would silently change its type.
+    const std::type_info* cppType = nullptr;
     std::function<Component*(GameObject&)> add;
     std::vector<FieldInfo> fields;
 

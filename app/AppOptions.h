@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// What the command line asks for.
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;      // stop after this many frames
+    std::optional<double> seconds;   // stop once this much game time has passed
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;             // preferences directory; empty: the default one
+    std::string dataRoot;            // game data
+    std::string scene = "Demo";
+    std::string platform = "android";
+    std::string screenshot;          // PNG written after the last frame
+    bool validateData = false;
+    bool verbose = false;
+
+    // The options, or the exit code when the program should stop here (--help, bad flags).
+    static std::variant<AppOptions, int> Parse(int argc, char** argv);
+};
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "app/AppRunner.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "app/GameModule.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/DataValidator.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+
+AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {}
+
+AppRunner::~AppRunner() = default;
+
+int AppRunner::ValidateData() const {
+    const std::vector<std::string> errors = engine::DataValidator::ValidateAll(options_.dataRoot);
+    for (const std::string& line : errors) std::cout << line << '\n';
+    if (!errors.empty()) return 1;
+    std::cout << "data ok\n";
+    return 0;
+}
+
+void AppRunner::OpenPreferences() const {
+    try {
+        engine::PlayerPrefs::Open(engine::PrefsStore::DefaultFile(options_.dataDir));
+    } catch (const std::runtime_error& e) {
+        engine::Log::Error("preferences stay in memory only: {}", e.what());
+    }
+}
+
+void AppRunner::StartEngine() {
+    if (!options_.headless) window_ = std::make_unique<engine::Window>(engine::Window::Options{});
+
+    engine::WorldOptions worldOptions;
+    worldOptions.fixedFrameDelta = options_.headless;
+    if (options_.seed) worldOptions.seed = *options_.seed;
+    world_ = std::make_unique<engine::World>(worldOptions);
+
+    engine::Resources::SetRoot(options_.dataRoot);
+    engine::SceneLoader::Install(world_->scenes());
+    world_->AddSubsystem(std::make_unique<engine::InputSystem>(
+        window_ ? std::make_unique<engine::SdlInputSource>(*window_) : nullptr));
+    auto render = window_ ? engine::RenderSystem::ForWindow(*window_) : engine::RenderSystem::Headless();
+    render_ = render.get();
+    world_->AddSubsystem(std::move(render));
+    InstallGame(*world_);
+}
+
+bool AppRunner::Finished(long framesRun) const {
+    if (engine::Application::quitRequested()) return true;
+    if (options_.frames && framesRun >= *options_.frames) return true;
+    return options_.seconds && engine::Time::timeAsDouble() >= *options_.seconds - 1e-9;
+}
+
+void AppRunner::Loop() {
+    for (long frames = 0; !Finished(frames); ++frames) world_->Frame();
+}
+
+int AppRunner::Finish() {
+    int code = 0;
+    engine::Log::Debug("render: {} draw calls, {} renderers visible in the last frame", render_->drawCalls(),
+                       render_->visibleRenderers());
+    if (!options_.screenshot.empty() && !render_->SaveScreenshot(options_.screenshot)) code = 1;
+    engine::Application::NotifyQuit();
+    world_.reset();
+    window_.reset();
+    engine::PlayerPrefs::Close();
+    return code;
+}
+
+int AppRunner::Run() {
+    engine::Log::Init(options_.verbose);
+    try {
+        engine::Application::SetPlatformByName(options_.platform);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    if (options_.validateData) return ValidateData();
+    try {
+        OpenPreferences();
+        StartEngine();
+        world_->scenes().LoadScene(options_.scene);
+        Loop();
+    } catch (const std::runtime_error& e) {  // bad data (DataError), no window, no GL 3.3
+        engine::Log::Error("{}", e.what());
+        return 1;
+    }
+    return Finish();
+}
+
+}  // namespace app

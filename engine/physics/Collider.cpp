@@ -1,0 +1,42 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include <glm/gtc/matrix_transform.hpp>
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+BV_REFLECT(Collider, Component, BV_FIELD(Collider, isTrigger))
+
+Collider::~Collider() {
+    // Only reached with a system when the object went without being disabled (a whole scene freed).
+    if (system_) system_->RemoveCollider(*this, false);
+}
+
+void Collider::OnEnable() {
+    if (PhysicsSystem* s = PhysicsSystem::Current()) s->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (system_) system_->RemoveCollider(*this, true);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+Bounds Collider::bounds() const {
+    const Transform* t = transform();
+    const ColliderShape s = shape().Scaled(t->lossyScale());
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    const glm::vec3 half = s.kind == ColliderShape::Kind::Sphere ? glm::vec3(s.radius) : s.size * 0.5f;
+    // A sphere's box does not turn with it.
+    if (s.kind == ColliderShape::Kind::Sphere) return {glm::vec3(pose * glm::vec4(s.center, 1.0f)), half};
+    return Bounds{s.center, half}.Transformed(pose);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    return system_ && system_->RaycastSingle(*this, ray, hit, maxDistance);
+}
+
+}  // namespace engine

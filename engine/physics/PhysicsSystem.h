@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Subsystem.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/render/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+namespace detail {
+class BodyRecord;
+class ColliderRecord;
+}
+
+// The physics of one world. After every FixedUpdate it brings the simulation up to date
+// with the transforms, steps it, writes dynamic bodies back to their transforms and
+// raises the trigger callbacks of the step. Add it to the world before creating colliders:
+// a collider enabled while there is none stays inert until it is enabled again.
+class PhysicsSystem final : public Subsystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The system of the current world, or null.
+    static PhysicsSystem* Current();
+    static inline const glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+    void FixedStep(double dt) override;
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+
+    // Queries see the transforms as they are now, not as of the last step.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                 QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                       QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                                      std::uint32_t layerMask, QueryTriggerInteraction triggers);
+
+    // Trigger pairs in contact after the last step.
+    std::size_t triggerContactCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void AddCollider(Collider& c);
+    // Drops the collider and ends its trigger contacts, with exit callbacks when `notify`.
+    void RemoveCollider(Collider& c, bool notify);
+    bool RaycastSingle(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    bool HitsTriggers(QueryTriggerInteraction q) const;
+
+    // Brings Bullet's objects up to date with the components and transforms.
+    void SyncToTransforms();
+    void SyncCollider(detail::ColliderRecord& r, bool topologyChanged);
+    void PlaceInCompound(detail::ColliderRecord& r, detail::BodyRecord* compound);
+    void SyncBody(detail::BodyRecord& b);
+    detail::BodyRecord* BodyOf(const Collider& c) const;
+    void AddToWorld(detail::ColliderRecord& r);
+    void RemoveFromWorld(detail::ColliderRecord& r);
+    void AddToWorld(detail::BodyRecord& b);
+    void RemoveFromWorld(detail::BodyRecord& b);
+    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
+                                    bool closestOnly);
+    bool TriggerPairCounts(const Collider& a, const Collider& b) const;
+    void CollectTriggerOverlaps();
+
+    std::unique_ptr<Impl> impl_;
+    glm::vec3 gravity_ = kDefaultGravity;
+    bool queriesHitTriggers_ = false;
+};
+
+}  // namespace engine

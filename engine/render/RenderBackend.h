@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderView.h"
+
+namespace engine {
+
+// Turns the frame's views into pixels (GL) or into nothing at all (headless).
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Draws the views in order into the back buffer.
+    virtual void Draw(std::span<const RenderView> views) = 0;
+    // Shows what Draw drew.
+    virtual void Present() = 0;
+    // The back buffer as drawn by the last Draw; empty when there are no pixels.
+    virtual Image ReadPixels() = 0;
+};
+
+}  // namespace engine

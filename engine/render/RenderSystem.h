@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderView.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class Window;
+
+// The render stage of the frame, the same with and without a window: for every enabled
+// camera (by depth) it finds the enabled renderers whose world bounds touch the view
+// volume; a renderer that starts being seen by any camera raises OnBecameVisible on
+// every component of its object, one no camera sees any more (or disabled, or on an
+// inactive object) raises OnBecameInvisible. Then the back end draws the views.
+// A new render system starts from default render settings, shader globals and freshly
+// loaded material files.
+class RenderSystem final : public Subsystem {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    // No pixels: only the visibility pass.
+    static std::unique_ptr<RenderSystem> Headless();
+    // OpenGL into the window's context, which must outlive the render system.
+    static std::unique_ptr<RenderSystem> ForWindow(Window& window);
+
+    void Render() override;
+    // Draws the current state once more and writes it as PNG; false (logged) without pixels.
+    bool SaveScreenshot(const std::string& path);
+
+    int drawCalls() const { return drawCalls_; }
+    int visibleRenderers() const { return visibleRenderers_; }
+
+private:
+    struct Change {
+        MeshRenderer* renderer;
+        bool visible;
+    };
+
+    void PrepareViews();
+    // Fills every view with the renderers it sees; with `trackChanges`, also updates
+    // each renderer's visibility and records the changes to raise.
+    void CollectViews(bool trackChanges);
+    void RaiseChanges();
+    std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
+
+    std::unique_ptr<RenderBackend> backend_;
+    // Reused frame to frame: a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<RenderView> views_;
+    std::vector<Frustum> frustums_;
+    std::size_t viewCount_ = 0;
+    std::vector<Change> changes_;
+    int drawCalls_ = 0;
+    int visibleRenderers_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine {
+
+namespace {
+
+const glm::vec4 kWhite(1.0f);
+
+void SetVec3(int location, const glm::vec4& v) { glUniform3f(location, v.r, v.g, v.b); }
+
+glm::vec4 ColorOf(const Material* m) { return m && m->HasProperty("_Color") ? m->GetColor("_Color") : kWhite; }
+
+}  // namespace
+
+GlRenderer::GlRenderer(Window& window)
+    : window_(window),
+      surface_(glsl::kSurfaceVertex, glsl::kSurfaceFragment),
+      sky_(glsl::kSkyVertex, glsl::kSkyFragment) {
+    su_ = {surface_.Uniform("uModel"),      surface_.Uniform("uView"),          surface_.Uniform("uProjection"),
+           surface_.Uniform("uNormalMatrix"), surface_.Uniform("uQOffset"),     surface_.Uniform("uDist"),
+           surface_.Uniform("uColor"),      surface_.Uniform("uLit"),           surface_.Uniform("uBrightness"),
+           surface_.Uniform("uLightDirection"), surface_.Uniform("uLightColor"), surface_.Uniform("uAmbient"),
+           surface_.Uniform("uFog"),        surface_.Uniform("uFogColor"),      surface_.Uniform("uFogStart"),
+           surface_.Uniform("uFogEnd")};
+    ku_ = {sky_.Uniform("uInverseViewProjection"), sky_.Uniform("uEye"),     sky_.Uniform("uTop"),
+           sky_.Uniform("uBottom"),                sky_.Uniform("uTop2"),    sky_.Uniform("uBottom2"),
+           sky_.Uniform("uBlend")};
+    glGenVertexArrays(1, &emptyVao_);
+    Log::Debug("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+
+const GlMesh& GlRenderer::Upload(const Mesh& mesh) {
+    auto& slot = meshes_[&mesh];
+    if (!slot) slot = std::make_unique<GlMesh>(mesh);
+    return *slot;
+}
+
+void GlRenderer::Draw(std::span<const RenderView> views) {
+    glViewport(0, 0, window_.width(), window_.height());
+    glDepthMask(GL_TRUE);
+    if (views.empty()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const RenderView& v : views) DrawView(v);
+}
+
+void GlRenderer::Clear(const RenderView& view) {
+    const glm::vec4 c = view.camera->clearColor();
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    switch (view.camera->clearFlags()) {
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+}
+
+void GlRenderer::DrawSky(const RenderView& view) {
+    const Material& sky = *RenderSettings::skybox();
+    sky_.Use();
+    glUniformMatrix4fv(ku_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.projection * view.view)));
+    glUniform3fv(ku_.eye, 1, glm::value_ptr(view.eyePosition));
+    SetVec3(ku_.top, sky.GetColor("_TopColor"));
+    SetVec3(ku_.bottom, sky.GetColor("_BottomColor"));
+    SetVec3(ku_.top2, sky.GetColor("_TopColor2"));
+    SetVec3(ku_.bottom2, sky.GetColor("_BottomColor2"));
+    glUniform1f(ku_.blend, sky.GetFloat("_Blend"));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetFrameUniforms(const RenderView& view) {
+    surface_.Use();
+    glUniformMatrix4fv(su_.view, 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniformMatrix4fv(su_.projection, 1, GL_FALSE, glm::value_ptr(view.projection));
+    const Light* light = Light::main();
+    const glm::vec3 direction = light ? light->direction() : glm::vec3(0.0f, -1.0f, 0.0f);
+    const glm::vec4 lightColor = light ? light->color() * light->intensity() : glm::vec4(0.0f);
+    glUniform3fv(su_.lightDirection, 1, glm::value_ptr(direction));
+    SetVec3(su_.lightColor, lightColor);
+    SetVec3(su_.ambient, RenderSettings::ambientLight());
+    glUniform1i(su_.fog, RenderSettings::fog() ? 1 : 0);
+    SetVec3(su_.fogColor, RenderSettings::fogColor());
+    glUniform1f(su_.fogStart, RenderSettings::fogStartDistance());
+    glUniform1f(su_.fogEnd, RenderSettings::fogEndDistance());
+}
+
+void GlRenderer::DrawRenderer(const MeshRenderer& r) {
+    const Material* m = r.sharedMaterial();
+    const glm::mat4& model = r.transform()->localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(su_.color, 1, glm::value_ptr(ColorOf(m)));
+    glUniform1i(su_.lit, m && m->shader() == "Unlit" ? 0 : 1);
+    glUniform1f(su_.brightness, Shader::ResolveFloat(m, "_Brightness", 1.0f));
+    glUniform4fv(su_.qOffset, 1, glm::value_ptr(Shader::ResolveVector(m, "_QOffset", glm::vec4(0.0f))));
+    glUniform1f(su_.dist, Shader::ResolveFloat(m, "_Dist", 0.0f));
+    // Meshes wind counter-clockwise in the left-handed world, which the eye-space mirror
+    // turns clockwise; a mirroring scale turns it back.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    Upload(*r.mesh()).Draw();
+}
+
+void GlRenderer::DrawView(const RenderView& view) {
+    Clear(view);
+    if (view.drawsSky()) DrawSky(view);
+    SetFrameUniforms(view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    seeThrough_.clear();
+    for (const MeshRenderer* r : view.renderers) {
+        if (r->isDestroyed() || !r->mesh()) continue;
+        if (ColorOf(r->sharedMaterial()).a < 1.0f) {
+            const glm::vec4 eye = view.view * glm::vec4(r->bounds().center, 1.0f);
+            seeThrough_.emplace_back(eye.z, r);
+            continue;
+        }
+        DrawRenderer(*r);
+    }
+    // Eye space looks down -z: the most negative z is the farthest.
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& [depth, r] : seeThrough_) DrawRenderer(*r);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Present() { window_.Present(); }
+
+Image GlRenderer::ReadPixels() {
+    Image image;
+    image.width = window_.width();
+    image.height = window_.height();
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(stride * static_cast<std::size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(image.height - 1 - y)),
+                    stride, image.rgba.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(y)));
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the window is opaque
+    return image;
+}
+
+}  // namespace engine

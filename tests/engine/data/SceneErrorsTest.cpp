@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/data/DataError.h"
+#include "tests/engine/data/DataFixture.h"
+#include "tests/engine/data/DataTestComponents.h"
+
+using engine::GameObject;
+
+namespace {
+
+class SceneErrorsTest : public data_test::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        UseData("errors");
+    }
+};
+
+TEST_F(SceneErrorsTest, BadDataNamesFileObjectPathAndFieldAndLeavesNothingBehind) {
+    struct Case {
+        const char* scene;
+        const char* file;
+        const char* objectPath;
+        const char* field;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"UnknownType", "scenes/UnknownType.json", "Rig/Body", "components[0]", "unknown component type 'NoSuchComponent'"},
+        {"UnknownField", "scenes/UnknownField.json", "Rig/Body", "KindsProbe.sped", "unknown field of KindsProbe"},
+        {"WrongType", "scenes/WrongType.json", "Rig/Body", "KindsProbe.speed", "expected a number"},
+        {"WrongNestedType", "scenes/WrongNestedType.json", "Rig/Body", "KindsProbe.route[1].wait", "expected a number"},
+        {"BadReference", "scenes/BadReference.json", "Rig/Body", "KindsProbe.target", "no object at 'Rig/Nobody'"},
+        {"WrongReferenceType", "scenes/WrongReferenceType.json", "Rig/Body", "KindsProbe.partner", "'Rig' has no KindsProbe"},
+        {"RelativeInScene", "scenes/RelativeInScene.json", "Rig/Body", "KindsProbe.target", "belong in prefab files"},
+        {"UnknownTag", "scenes/UnknownTag.json", "Rig/Body", "tag", "unknown tag 'NoSuchTag'"},
+        {"UnknownLayer", "scenes/UnknownLayer.json", "Rig/Body", "layer", "unknown layer 'NoSuchLayer'"},
+        {"UnknownKey", "scenes/UnknownKey.json", "Rig/Body", "colour", "unknown key"},
+        {"MissingPrefab", "scenes/MissingPrefab.json", "Rig/Body/children[0]", "prefab", "no prefab file 'prefabs/Nope.json'"},
+        {"PrefabCycle", "prefabs/CycleB.json", "B/children[0]", "prefab",
+         "prefab include cycle: prefabs/CycleA.json -> prefabs/CycleB.json -> prefabs/CycleA.json"},
+        {"BadFieldInPrefab", "prefabs/BadField.json", "Bad/Part", "KindsProbe.count", "expected a whole number"},
+        {"Syntax", "scenes/Syntax.json", "", "", "invalid JSON at line 3, column"},
+    };
+    GameObject* before = GameObject::Create("Before");
+    const int probes = data_test::KindsProbe::alive;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        try {
+            world().scenes().LoadScene(c.scene);
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.file, c.file);
+            EXPECT_EQ(e.objectPath, c.objectPath);
+            EXPECT_EQ(e.field, c.field);
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(world().scenes().activeScene(), before->scene());
+        EXPECT_EQ(GameObject::Find("Rig"), nullptr);
+        EXPECT_EQ(data_test::KindsProbe::alive, probes);
+        EXPECT_EQ(GameObject::Find("Before"), before);
+    }
+}
+
+}  // namespace
