@@ -1,0 +1,533 @@
+#include "game/core/GameController.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/GameAttribute.h"
+#include "game/core/PatternSystem.h"
+#include "game/core/services/Bridge.h"
+#include "game/core/services/GameData.h"
+#include "game/core/services/OrvaneMediation.h"
+#include "game/core/services/SoundManager.h"
+#include "game/meta/AppEventHandler.h"
+#include "game/meta/MainMenuSceneController.h"
+#include "game/meta/Missions.h"
+#include "game/meta/PurchasesManager.h"
+#include "game/meta/ShopCharacter.h"
+#include "game/opponents/BossManager.h"
+#include "game/opponents/ControllerEnemyFollow.h"
+#include "game/opponents/ControllerEnemyRandom.h"
+#include "game/opponents/EnemyManager.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/Controller.h"
+#include "game/track_contents/BoosterManager.h"
+#include "game/track_contents/SettingMaterial.h"
+#include "game/ui/GUIController.h"
+
+namespace engine {
+
+// {"stop": [rightIndex, leftIndex]}
+template <>
+struct FieldCodec<GameController::CrossStop> {
+    static void Read(const nlohmann::json& j, GameController::CrossStop& out, LoadContext& ctx) {
+        if (!j.is_object() || !j.contains("stop") || !j.at("stop").is_array() || j.at("stop").size() != 2)
+            ctx.Fail("expected {\"stop\": [index for cars heading right, index for cars heading left]}, got " + j.dump());
+        for (std::size_t i = 0; i < 2; ++i) {
+            FieldCodec<int>::Read(j.at("stop")[i], out.stop[i], ctx);
+            if (out.stop[i] < 0 || out.stop[i] > 3) ctx.Fail("a crossing border index is 0 to 3, got " + j.dump());
+        }
+    }
+    static void Copy(const GameController::CrossStop& src, GameController::CrossStop& dst, CopyContext&) { dst = src; }
+};
+
+}  // namespace engine
+
+namespace {
+
+constexpr int kNoTutorialStep = 9999999;
+
+// The intro's chasing car closes in to this z-gap behind the vehicle, then to half of it.
+constexpr float kIntroChaseGap = 8.0f;
+
+void SetActiveIfPresent(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+void PlaySound(const std::string& name) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
+}
+
+void MoveForwardBy(engine::Transform* t, float dz) {
+    glm::vec3 p = t->position();
+    p.z += dz;
+    t->SetPosition(p);
+}
+
+// One frame of the intro once the chasing car is near: the vehicle starts off while the
+// car is more than half the gap behind it, so the car closes in and then both drive on.
+void DriveIntroPair(engine::Transform* vehicle, engine::Transform* chaser, float step) {
+    const float gap = vehicle->position().z - chaser->position().z;
+    const float half = kIntroChaseGap * 0.5f;
+    MoveForwardBy(vehicle, gap <= half ? step : step * std::clamp((kIntroChaseGap - gap) / kIntroChaseGap, 0.0f, 1.0f));
+    MoveForwardBy(chaser, step);
+}
+
+float IntroClipLength() {
+    const CameraFollow* camera = CameraFollow::Instance();
+    engine::Animation* clips = camera ? camera->GetComponent<engine::Animation>() : nullptr;
+    const engine::AnimationState* intro = clips ? clips->GetState("Ini") : nullptr;
+    return intro ? intro->length() : 0.0f;
+}
+
+// Frames of a wait that cannot take longer than the intro's limit.
+int IntroWaitFrames() {
+    const float frame = engine::Time::deltaTime() > 0.0f ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    return static_cast<int>(GameController::kIntroWaitLimit / frame);
+}
+
+}  // namespace
+
+GameController* GameController::instace = nullptr;
+
+void GameController::Awake() {
+    instace = this;
+    SetActiveIfPresent(billParticles, false);
+    SetActiveIfPresent(roadParticles, false);
+    SetActiveIfPresent(newspaperParticles, false);
+    SetActiveIfPresent(dustParticles, false);
+}
+
+void GameController::OnDestroy() {
+    if (instace == this) instace = nullptr;
+    if (GameAttribute* race = GameAttribute::Instance()) race->OnPauseStateChanged.Remove(this, &GameController::OnPause);
+}
+
+void GameController::Start() {
+    firstPlay = GameData::LoadFirstPlay();
+    saveMeUsed = GameData::LoadUsedSaveMe();
+    tutorial = GameData::LoadTutorial();
+    enemyFollowDistance = enemyFollowDistanceDefault;
+    raceMultiplyValue = minfullMultiplyValue;
+    SetActiveIfPresent(cloudParticles, false);
+    GiveFirstPlayGift();
+    coinsx2 = GameData::LoadCoinsx2();
+    noAds = GameData::LoadNoAds();
+    BuildCrossBorders();
+    GameAttribute::Instance()->OnPauseStateChanged.Add(this, &GameController::OnPause);
+}
+
+void GameController::GiveFirstPlayGift() {
+    if (!firstPlay) return;
+    // Every start before the tutorial ends comes here again: top the stocks up to 3, never
+    // take away what the player bought meanwhile.
+    constexpr int kGift = 3;
+    ShopCharacter* shop = ShopCharacter::Instance();
+    shop->AddImpulses(std::max(0, kGift - shop->GetImpulsesOwned()));
+    shop->AddShields(std::max(0, kGift - shop->GetShieldsOwned()));
+    shop->AddFullMultiplys(std::max(0, kGift - shop->GetFullMultiplysOwned()));
+}
+
+void GameController::BuildCrossBorders() {
+    crossBorders[0] = GetLeftLaneX() - GetSizeLaneX() * 0.5f;
+    for (std::size_t i = 1; i < crossBorders.size(); ++i) crossBorders[i] = crossBorders[i - 1] + GetSizeLaneX();
+}
+
+void GameController::OnPause() {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (GameAttribute::Instance()->pause)
+        sound->PauseGameplaySounds();
+    else
+        sound->ResumeGameplaySounds();
+}
+
+// ---- The race's life cycle ----
+
+void GameController::EndPlaying() {
+    OnGameFinished.Raise();
+    initialized = gameplay = updateGame = false;
+    InitTimes();
+    GameAttribute* race = GameAttribute::Instance();
+    race->Reset();
+    race->pause = false;
+    DisableEnemies();
+    GUIController::Instance()->StopPlaying();
+    distanceCheck = 0.0f;
+    countAddSpeed = 0;
+    SetActiveIfPresent(cloudParticles, false);
+    GameData::DisableFirstTimeUseBehaviourIfNecessary();
+}
+
+engine::Task GameController::Play() {
+    co_await engine::NextFrame{};
+
+    if (SettingMaterial* look = SettingMaterial::Instance()) {
+        look->SnowMoving();
+        look->StartCoroutine(look->SmoothStartWeather());
+    }
+    GUIController::Instance()->StartPlaying();
+    MainMenuSceneController* menu = MainMenuSceneController::Instance();
+    menu->StartAnimation();
+    PlaySound("Bank");
+    const float started = engine::Time::time();
+    const float length = IntroClipLength();
+    auto elapsed = [started] { return engine::Time::time() - started; };
+
+    while (elapsed() < length / 2.5f) co_await engine::NextFrame{};
+
+    menu->StartEnemyAnimation();
+    ShopCharacter* shop = ShopCharacter::Instance();
+    engine::GameObject* vehicle = shop->GetPlayer();
+    engine::Transform* chaser = EnemyManager::Instance()->FollowerEnemy()->transform();
+    const float step = 0.017f * GameAttribute::Instance()->starterSpeed;
+    vehicle->GetComponent<Controller>()->EnablePilot();
+    menu->DisableSkinDommy();
+
+    // Each wait below is bounded: the moves are per frame, and a chasing car placed absurdly
+    // far away must not hold the game in its intro forever.
+    const int waitFrames = IntroWaitFrames();
+    for (int frame = 0; vehicle->transform()->position().z - chaser->position().z > kIntroChaseGap; ++frame) {
+        if (frame == waitFrames) {
+            engine::Log::Warn("GameController: the chasing car did not reach the intro gap; the intro goes on");
+            break;
+        }
+        co_await engine::NextFrame{};
+        MoveForwardBy(chaser, step);
+    }
+
+    menu->AnimationRace(shop->GetSelectedCar());
+    while (elapsed() < length - 0.01f) {
+        co_await engine::NextFrame{};
+        DriveIntroPair(vehicle->transform(), chaser, step);
+    }
+
+    PlaySound("InitSkid");
+    PlaySound("InitSkidBang");
+    menu->EndEnemyAnimation();
+    menu->EndAnimation();
+    InitCamera(vehicle->transform());
+
+    for (int frame = 0; !cameraFol->IsLookingForward(); ++frame) {
+        if (frame == waitFrames) {
+            engine::Log::Warn("GameController: the chase camera did not come to look forward; the race starts anyway");
+            break;
+        }
+        co_await engine::NextFrame{};
+        DriveIntroPair(vehicle->transform(), chaser, step);
+    }
+
+    if (!tutorial) {
+        GUIController* gui = GUIController::Instance();
+        gui->EnablePauseBtt();
+        gui->ShowConsumiblesBtt();
+    }
+    StartPlaying();
+}
+
+void GameController::StartPlaying() {
+    engine::PlayerPrefs::SetInt("Races", engine::PlayerPrefs::GetInt("Races", 0) + 1);
+    GameData::SaveToDisk();
+    gameplay = true;
+    TutorialInit();
+    InitGame();
+}
+
+void GameController::InitGame() {
+    InitTimes();
+    moreEnemiesTime = engine::Random::Range(moreEnemiesTimeMin.front(), moreEnemiesTimeMax.front());
+    enemyWaves = false;
+    numEnemies = EnemyManager::Instance()->MaxRandomEnemies() > 0 ? 1 : 0;
+
+    const bool nearer = SelectedVehicleWantsNearerCamera();
+    cameraFol->SetTargetDistance(nearer ? cameraFol->distanceSmall : cameraFol->distanceDefault);
+    enemyFollowDistance = nearer ? enemyFollowDistanceSmall : enemyFollowDistanceDefault;
+
+    PlaceCloudAheadOfCamera();
+    SetActiveIfPresent(cloudParticles, true);
+    SetActiveIfPresent(billParticles, false);
+    SetActiveIfPresent(roadParticles, false);
+    SetActiveIfPresent(newspaperParticles, false);
+    SetActiveIfPresent(dustParticles, false);
+
+    InitPlayer();
+    InitEnemyFollow();
+    enemyRandomXL = EnemyManager::Instance()->SpecialEnemy();
+    GameAttribute::Instance()->Init();
+    enemyRandInitialized = false;
+    updateGame = initialized = true;
+    OnPlay.Raise();
+}
+
+bool GameController::SelectedVehicleWantsNearerCamera() const {
+    const auto& vehicles = Purchases::PurchasesManager::Instance()->Vehicles();
+    return vehicles[static_cast<std::size_t>(ShopCharacter::Instance()->GetSelectedCar())].CameraNearer();
+}
+
+void GameController::InitPlayer() {
+    player = ShopCharacter::Instance()->GetPlayer()->GetComponent<Controller>();
+    player->InitPlayer();
+}
+
+void GameController::InitEnemyFollow() {
+    enemyFollow = EnemyManager::Instance()->FollowerEnemy();
+    enemyFollow->Enable();
+    StartCoroutine(enemyFollow->Run());
+}
+
+void GameController::InitCamera(engine::Transform* vehicle) { cameraFol->Init(vehicle); }
+
+void GameController::InitTimes() {
+    raceTime = 0.0f;
+    magicBoxCount = 0;
+    // The first item of each kind may come once the race clock passes a third of its gap.
+    missionSymbolTime = -missionSymbolMinTime / 1.5f;
+    magicBoxTime = -magicBoxMinTime / 1.5f;
+    collectTime = -collectMinTime / 1.5f;
+    billTime = -billMinTime / 1.5f;
+    verticalObstacleTime = -verticalObstacleMinTime / 1.5f;
+    verticalCoinsTime = -verticalCoinsMinTime / 1.5f;
+    if (BoosterManager* boosters = BoosterManager::Instance()) boosters->InitBoosterTimes();
+}
+
+void GameController::SaveMe() {
+    Controller* car = GetPlayerController();
+    car->StopCoroutine("Dead");
+    GUIController* gui = GUIController::Instance();
+    if (tutorial) {
+        TutorialInit();
+    } else {
+        gui->EnablePauseBtt();
+        if (saveMeUsed) {
+            GameAttribute::Instance()->saveMeCount += 1;
+        } else {
+            saveMeUsed = true;
+            GameData::SaveUsedSaveMe(true);
+            GameData::SaveToDisk();
+        }
+        if (Missions* missions = Missions::Instance()) missions->OnPlayerUsesSaveMe();
+        PlaySound("BuyClick");
+    }
+    GameAttribute* race = GameAttribute::Instance();
+    race->ResetAttributesSaveMe();
+    race->ResetSceneElements();
+    cameraFol->Reset();
+    StopRandomEnemies();
+    ResetEnemies();
+    race->ResetController();
+    race->speed = race->GetSpeedWithoutEffects();
+    car->UpdateAnimationSpeed(1.0f);
+    car->EnableUpdateAction();
+    if (enemyFollow) {
+        enemyFollow->TurnPoliceLightsOff();
+        enemyFollow->EnableUpdateAction();
+    }
+    OnPlayerUsedSaveMe.Raise();
+    gui->ShowConsumiblesBtt();
+}
+
+void GameController::ResetGame() {
+    OnGameFinished.Raise();
+    Controller* car = GetPlayerController();
+    car->ResetImpulses();
+    GameAttribute::Instance()->isPlaying = false;
+    if (SettingMaterial* look = SettingMaterial::Instance()) look->ResetCurve();
+    car->StopAllCoroutines();
+    car->SetEnabled(false);
+    GameData::SaveRace();
+    GameData::SaveToDisk();
+    GUIController* gui = GUIController::Instance();
+    gui->StartCoroutine(gui->EndRace());
+    pauseSaveMe = false;
+    AppEventHandler::UpdateAddRaces();
+    GameData::DisableFirstTimeUseBehaviourIfNecessary();
+}
+
+engine::Task GameController::OnScorePanelOpened() {
+    const engine::RuntimePlatform platform = engine::Application::platform();
+    const bool onPhone =
+        platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::IPhonePlayer;
+    if (AppEventHandler::GetAddRaces() < AppEventHandler::RacesBetweenAds || !onPhone || noAds) co_return;
+    co_await engine::WaitForSeconds{0.5f};
+    if (OrvaneMediation::isInterstitialReady()) {
+        if (AppEventHandler* hub = AppEventHandler::Instance()) hub->NotifyAdShown();
+        OrvaneMediation::ShowInterstitialWithZone("score-menu");
+        Orvane::Bridge::logEventGoogleAnalytics("Ads", "Show Static", "score-menu");
+    }
+    AppEventHandler::ResetAdvertisingTimer();
+    AppEventHandler::RasetAddRaces();
+}
+
+// ---- Police cars ----
+
+void GameController::DisableEnemies() {
+    if (enemyFollow) enemyFollow->Disable();
+    for (ControllerEnemyRandom* car : enemyRandom) car->Disable();
+    if (enemyRandomXL) enemyRandomXL->Disable();
+}
+
+void GameController::StopRandomEnemies() {
+    for (ControllerEnemyRandom* car : enemyRandom) car->Stop(glm::vec3(0.0f));
+    if (enemyRandomXL) enemyRandomXL->Stop(glm::vec3(0.0f));
+}
+
+void GameController::ResetEnemies() {
+    if (enemyFollow) enemyFollow->transform()->SetPosition({100.0f, 1000.0f, 100.0f});
+    EnemyManager* pool = EnemyManager::Instance();
+    enemyRandom.clear();
+    for (engine::GameObject* car : pool->GetAllRandomEnemies()) {
+        enemyRandom.push_back(car->GetComponent<ControllerEnemyRandom>());
+        car->transform()->SetPosition(posStartEnemies);
+    }
+    enemyRandomXL = pool->SpecialEnemy();
+    if (enemyRandomXL) enemyRandomXL->transform()->SetPosition(posStartEnemies);
+}
+
+std::vector<Controller*> GameController::GetActiveEnemies() const {
+    std::vector<Controller*> active;
+    for (ControllerEnemyRandom* car : enemyRandom)
+        if (car->IsRunning()) active.push_back(car);
+    if (enemyRandomXL && enemyRandomXL->IsRunning()) active.push_back(enemyRandomXL);
+    return active;
+}
+
+// ---- Gates, clock and save-me ----
+
+bool GameController::PlayerIsOnGameplay() const {
+    const GameAttribute* race = GameAttribute::Instance();
+    const PatternSystem* road = PatternSystem::Instance();
+    return race && !race->pause && race->isPlaying && road && road->GetLoadingComplete();
+}
+
+bool GameController::PlayerIsRunning() const { return GameAttribute::Instance()->life > 0.0f && PlayerIsOnGameplay(); }
+
+Controller* GameController::GetPlayerController() const { return player.get(); }
+
+float GameController::GetSpeedTotalInc() const { return speedAdd * static_cast<float>(countAddSpeed); }
+
+void GameController::ResetFullMultiplyValue() { raceMultiplyValue = minfullMultiplyValue; }
+
+void GameController::Update() {
+    UpdateRaceTime();
+    // A paused count-down stands still because its deadline moves on with the clock.
+    if (pauseSaveMe) waitTimeSM += engine::Time::deltaTime();
+    if (updateGame) UpdateGame();
+}
+
+void GameController::UpdateRaceTime() {
+    // The race clock runs through pauses, deaths and the save-me offer; only a boss stops it.
+    const BossManager* bosses = BossManager::Instance();
+    if (gameplay && !(bosses && bosses->BossHasAppeared())) raceTime += engine::Time::deltaTime();
+}
+
+void GameController::UpdateGame() {
+    // The progression of distance, speed and police waves runs here, behind the same gate.
+    if (!gameplay || !PlayerIsRunning()) return;
+    PlaceCloudAheadOfCamera();
+}
+
+void GameController::PlaceCloudAheadOfCamera() {
+    if (!cloudParticles) return;
+    engine::Transform* cloud = cloudParticles->transform();
+    const glm::vec3 p = cloud->position();
+    cloud->SetPosition({p.x, p.y, cameraFol->transform()->position().z + 90.0f});
+}
+
+void GameController::SetWaitTimeSaveMe() { waitTimeSM = engine::Time::time() + saveMeTime; }
+
+void GameController::PauseSaveMeCountDown() {
+    pauseSaveMe = true;
+    if (SoundManager* sound = SoundManager::Instance()) sound->Pause("SaveMe");
+}
+
+void GameController::ResumeSaveMeCountDown() {
+    pauseSaveMe = false;
+    PlaySound("SaveMe");
+}
+
+void GameController::ResetSaveMe() {
+    pauseSaveMe = false;
+    waitTimeSM = 0.0f;
+    if (SoundManager* sound = SoundManager::Instance()) sound->Stop("SaveMe");
+}
+
+int GameController::GetSaveMeCost() const { return saveMeUsed ? GameAttribute::Instance()->saveMeCount + 1 : 0; }
+
+void GameController::GotImpulse(int num) { ShopCharacter::Instance()->AddImpulses(num); }
+
+void GameController::GotShield(int num) { ShopCharacter::Instance()->AddShields(num); }
+
+void GameController::GotFullMultiply(int num) { ShopCharacter::Instance()->AddFullMultiplys(num); }
+
+// ---- Tutorial ----
+
+void GameController::TutorialInit() {
+    GUIController* gui = GUIController::Instance();
+    if (!tutorial) {
+        tutorialStep = kNoTutorialStep;
+        gui->DisableTutorial();
+        SetTutorialCollidersActive(false);
+        Orvane::Bridge::logEventGoogleAnalytics("Game", "Level1", "Start");
+        return;
+    }
+    OnTutorialStart.Raise();
+    policeHitsBeforeTutorialStart = GameData::LoadTotalPoliceHits();
+    gui->EnableTutorial();
+    gui->DisableTutorialBack();
+    gui->DisableTutorialText();
+    tutorialStepDoneTime = 0.0f;
+    tutorialStep = 0;
+    tutorialPoliceInitialized = false;
+    for (TutorialStep& step : tutorialSteps) {
+        step.SetDone(false);
+        SetActiveIfPresent(step.gui, false);
+    }
+    inStep1 = inStep2 = false;
+    SetTutorialCollidersActive(true);
+}
+
+void GameController::TutorialHide() {
+    for (TutorialStep& step : tutorialSteps) SetActiveIfPresent(step.gui, false);
+    GUIController* gui = GUIController::Instance();
+    gui->DisableTutorialBack();
+    gui->DisableTutorialText();
+}
+
+void GameController::SetTutorialCollidersActive(bool active) {
+    if (!tutorialColliders) return;
+    for (engine::Transform* zone : tutorialColliders->transform()->children()) zone->gameObject()->SetActive(active);
+}
+
+BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),
+                  BV_FIELD(GameController::TutorialStep, gui), BV_FIELD(GameController::TutorialStep, text))
+
+BV_REFLECT(GameController, engine::Behaviour, BV_FIELD(GameController, cameraFol),
+           BV_FIELD(GameController, speedLessSideHit), BV_FIELD(GameController, minfullMultiplyValue),
+           BV_FIELD(GameController, saveMeTime), BV_FIELD(GameController, resumeTime),
+           BV_FIELD(GameController, scoreMax), BV_FIELD(GameController, consumibleItemsMax),
+           BV_FIELD(GameController, scoreAddObs), BV_FIELD(GameController, scoreAddEnemy),
+           BV_FIELD(GameController, scoreAddEnemyXL), BV_FIELD(GameController, scoreAddItem),
+           BV_FIELD(GameController, scoreAddRamp), BV_FIELD(GameController, scoreAddRampBus),
+           BV_FIELD(GameController, scoreAddFall), BV_FIELD(GameController, coinsAddEnemy),
+           BV_FIELD(GameController, coinsAddEnemyXL), BV_FIELD(GameController, posStartSaveMe),
+           BV_FIELD(GameController, posStartEnemies), BV_FIELD(GameController, enemyFollowDistanceDefault),
+           BV_FIELD(GameController, enemyFollowDistanceSmall), BV_FIELD(GameController, nearCrossStop),
+           BV_FIELD(GameController, nearCrossDistBefore), BV_FIELD(GameController, nearCrossDistAfter),
+           BV_FIELD(GameController, crossStops), BV_FIELD(GameController, itemBwClip),
+           BV_FIELD(GameController, itemFwClip), BV_FIELD(GameController, cloudParticles),
+           BV_FIELD(GameController, billParticles), BV_FIELD(GameController, roadParticles),
+           BV_FIELD(GameController, newspaperParticles), BV_FIELD(GameController, dustParticles),
+           BV_FIELD(GameController, rainParticles), BV_FIELD(GameController, snowParticles),
+           BV_FIELD(GameController, lightningParticles), BV_FIELD(GameController, speedAdd),
+           BV_FIELD(GameController, speedMax), BV_FIELD(GameController, moreEnemiesTimeMin),
+           BV_FIELD(GameController, moreEnemiesTimeMax), BV_FIELD(GameController, enemyStayTime),
+           BV_FIELD(GameController, enemyStayDuration), BV_FIELD(GameController, missionSymbolMinTime),
+           BV_FIELD(GameController, magicBoxMinTime), BV_FIELD(GameController, collectMinTime),
+           BV_FIELD(GameController, billMinTime), BV_FIELD(GameController, verticalObstacleMinTime),
+           BV_FIELD(GameController, verticalCoinsMinTime), BV_FIELD(GameController, tutorialSteps),
+           BV_FIELD(GameController, tutorialColliders))

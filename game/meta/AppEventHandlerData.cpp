@@ -1,0 +1,21 @@
+#include "game/meta/AppEventHandlerData.h"
+
+#include "engine/data/Resources.h"
+
+BV_REFLECT_STRUCT(AppEventHandlerData, BV_FIELD(AppEventHandlerData, accountAndroid),
+                  BV_FIELD(AppEventHandlerData, bundleVersionAndroid), BV_FIELD(AppEventHandlerData, bundleIdAndroid),
+                  BV_FIELD(AppEventHandlerData, gameNameAndroid), BV_FIELD(AppEventHandlerData, leaderboardIdAndroid))
+
+AppEventHandlerData* AppEventHandlerData::Instance() {
+    static const std::unique_ptr<AppEventHandlerData> settings = Load();
+    return settings.get();
+}
+
+std::unique_ptr<AppEventHandlerData> AppEventHandlerData::Load() {
+    auto settings = std::make_unique<AppEventHandlerData>();
+    if (engine::Resources::root().empty() || !engine::Resources::Exists(kResourcePath)) return settings;
+    engine::LoadContext ctx;
+    ctx.file = kResourcePath;
+    engine::FieldCodec<AppEventHandlerData>::Read(engine::Resources::LoadJson(kResourcePath), *settings, ctx);
+    return settings;
+}

@@ -1,0 +1,71 @@
+#include "game/meta/DailyMission.h"
+
+#include "engine/platform/Clock.h"
+#include "game/core/services/GameData.h"
+#include "game/ui/GUIController.h"
+
+DailyMission* DailyMission::instance = nullptr;
+
+void DailyMission::Awake() {
+    instance = this;
+    symbol1 = GameData::LoadDailyMissionSymbol1();
+    symbol2 = GameData::LoadDailyMissionSymbol2();
+    symbol3 = GameData::LoadDailyMissionSymbol3();
+    symbol4 = GameData::LoadDailyMissionSymbol4();
+    symbolDone1 = GameData::LoadDailyMissionSymbolDone1();
+    symbolDone2 = GameData::LoadDailyMissionSymbolDone2();
+    symbolDone3 = GameData::LoadDailyMissionSymbolDone3();
+    symbolDone4 = GameData::LoadDailyMissionSymbolDone4();
+    missionTimeOut = GameData::LoadTimeDailyMission();
+}
+
+void DailyMission::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::array<DailyMission::Slot, 4> DailyMission::Slots() {
+    return {Slot{symbol1, symbolDone1}, Slot{symbol2, symbolDone2}, Slot{symbol3, symbolDone3},
+            Slot{symbol4, symbolDone4}};
+}
+
+std::array<DailyMission::Slot, 4> DailyMission::Slots() const { return const_cast<DailyMission*>(this)->Slots(); }
+
+bool DailyMission::ExeededTimeDailyMission() const { return engine::Clock::LocalNowTicks() > missionTimeOut; }
+
+bool DailyMission::IsSymbolInMission(const std::string& symbol) const {
+    for (const Slot& slot : Slots())
+        if (slot.symbol == symbol) return true;
+    return false;
+}
+
+bool DailyMission::IsSymbolCompleted(const std::string& symbol) const {
+    bool matched = false;
+    for (const Slot& slot : Slots()) {
+        if (slot.symbol != symbol) continue;
+        if (!slot.done) return false;
+        matched = true;
+    }
+    return matched;
+}
+
+bool DailyMission::IsDailyMissionDone() const {
+    for (const Slot& slot : Slots())
+        if (!slot.done) return false;
+    return true;
+}
+
+void DailyMission::CompleteSymbol(const std::string& symbol) {
+    for (Slot& slot : Slots()) {
+        if (slot.symbol != symbol || slot.done) continue;
+        slot.done = true;
+        GUIController* gui = GUIController::Instance();
+        if (!gui) return;
+        if (IsDailyMissionDone())
+            gui->ShowRewardHud(true, false, false);
+        else
+            gui->ShowSymbolsHud();
+        return;
+    }
+}
+
+BV_REFLECT(DailyMission, engine::Behaviour)

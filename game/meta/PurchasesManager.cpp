@@ -1,0 +1,47 @@
+#include "game/meta/PurchasesManager.h"
+
+#include "engine/data/DataValidator.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/Resources.h"
+
+namespace Purchases {
+
+namespace {
+
+// The shipped catalogue must read, and every vehicle's model must be there.
+std::vector<std::string> CheckCatalogue(const std::filesystem::path&) {
+    std::vector<std::string> errors;
+    try {
+        const std::unique_ptr<PurchasesManager> catalogue = PurchasesManager::Load();
+        for (const VehicleData& vehicle : catalogue->vehicles)
+            if (!engine::Resources::Exists(vehicle.vehicleResourcesPath))
+                errors.push_back(std::string(PurchasesManager::kResourcePath) + ": vehicle '" + vehicle.id +
+                                 "': no model at '" + vehicle.vehicleResourcesPath + "'");
+    } catch (const engine::DataError& e) {
+        errors.emplace_back(e.what());
+    }
+    return errors;
+}
+
+const bool kCatalogueCheckRegistered = (engine::DataValidator::RegisterCheck("catalogue", CheckCatalogue), true);
+
+}  // namespace
+
+PurchasesManager* PurchasesManager::Instance() {
+    static const std::unique_ptr<PurchasesManager> catalogue = Load();
+    return catalogue.get();
+}
+
+std::unique_ptr<PurchasesManager> PurchasesManager::Load() {
+    auto catalogue = std::make_unique<PurchasesManager>();
+    const nlohmann::json data = engine::Resources::LoadJson(kResourcePath);
+    engine::LoadContext ctx;
+    ctx.file = kResourcePath;
+    ctx.field = "vehicles";
+    if (!data.is_object() || !data.contains("vehicles")) ctx.Fail("the catalogue lists no vehicles");
+    engine::FieldCodec<std::vector<VehicleData>>::Read(data.at("vehicles"), catalogue->vehicles, ctx);
+    if (catalogue->vehicles.empty()) ctx.Fail("the catalogue needs at least one vehicle");
+    return catalogue;
+}
+
+}  // namespace Purchases

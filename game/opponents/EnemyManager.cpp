@@ -1,0 +1,63 @@
+#include "game/opponents/EnemyManager.h"
+
+#include <string>
+
+#include "engine/data/Instantiate.h"
+#include "game/opponents/ControllerEnemyFollow.h"
+#include "game/opponents/ControllerEnemyRandom.h"
+
+EnemyManager* EnemyManager::instance = nullptr;
+const glm::vec3 EnemyManager::enemyDisabledPosition{-100.0f, -100.0f, -100.0f};
+
+namespace {
+
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+void EnemyManager::Awake() {
+    instance = this;
+    CreateFollower();
+    CreateRandomEnemies();
+    CreateSpecialEnemy();
+    for (ControllerEnemyRandom* car : randomEnemies) car->gameObject()->SetActive(false);
+    followerEnemy->gameObject()->SetActive(false);
+    specialEnemy->gameObject()->SetActive(false);
+}
+
+void EnemyManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void EnemyManager::CreateFollower() {
+    engine::GameObject* copy = engine::Instantiate(followerEnemyPrefab.Get());
+    copy->name = "EnemyFollow";
+    followerEnemy = copy->GetComponent<ControllerEnemyFollow>();
+    followerEnemy->SetEnabled(false);
+}
+
+void EnemyManager::CreateRandomEnemies() {
+    randomEnemies.clear();
+    for (int i = 0; i < maxRandomEnemies; ++i) {
+        const engine::PrefabRef& prefab = randomEnemyPrefabs[static_cast<std::size_t>(i) % randomEnemyPrefabs.size()];
+        engine::GameObject* copy = engine::Instantiate(prefab.Get(), enemyDisabledPosition, kNoRotation);
+        copy->name = "EnemyRandom[" + std::to_string(i) + "]";
+        randomEnemies.push_back(copy->GetComponent<ControllerEnemyRandom>());
+    }
+}
+
+void EnemyManager::CreateSpecialEnemy() {
+    engine::GameObject* copy = engine::Instantiate(specialEnemyPrefab.Get(), enemyDisabledPosition, kNoRotation);
+    specialEnemy = copy->GetComponent<ControllerEnemyRandom>();
+}
+
+std::vector<engine::GameObject*> EnemyManager::GetAllRandomEnemies() const {
+    std::vector<engine::GameObject*> objects;
+    objects.reserve(randomEnemies.size());
+    for (ControllerEnemyRandom* car : randomEnemies) objects.push_back(car->gameObject());
+    return objects;
+}
+
+BV_REFLECT(EnemyManager, engine::Behaviour, BV_FIELD(EnemyManager, randomEnemyPrefabs),
+           BV_FIELD(EnemyManager, followerEnemyPrefab), BV_FIELD(EnemyManager, specialEnemyPrefab),
+           BV_FIELD(EnemyManager, maxRandomEnemies))

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/PrefabRef.h"
+#include "engine/data/Reflect.h"
+
+class ControllerEnemyFollow;
+class ControllerEnemyRandom;
+
+// Creates and owns every police car once, when the game scene is created: the chasing
+// car, maxRandomEnemies random cars (from the templates in turn) and the large car.
+class EnemyManager : public engine::Behaviour {
+    BV_COMPONENT(EnemyManager)
+public:
+    static EnemyManager* instance;
+    static EnemyManager* Instance() { return instance; }
+    static const glm::vec3 enemyDisabledPosition;
+
+    std::vector<engine::PrefabRef> randomEnemyPrefabs;  // used in turn
+    engine::PrefabRef followerEnemyPrefab;
+    engine::PrefabRef specialEnemyPrefab;
+    int maxRandomEnemies = 3;
+
+    std::vector<ControllerEnemyRandom*> randomEnemies;
+    ControllerEnemyRandom* specialEnemy = nullptr;
+    ControllerEnemyFollow* followerEnemy = nullptr;
+
+    int MaxRandomEnemies() const { return maxRandomEnemies; }
+    ControllerEnemyFollow* FollowerEnemy() const { return followerEnemy; }
+    ControllerEnemyRandom* SpecialEnemy() const { return specialEnemy; }
+    // A new list of the random cars' objects, in creation order.
+    std::vector<engine::GameObject*> GetAllRandomEnemies() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CreateFollower();
+    void CreateRandomEnemies();
+    void CreateSpecialEnemy();
+};

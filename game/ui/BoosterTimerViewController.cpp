@@ -1,0 +1,70 @@
+#include "game/ui/BoosterTimerViewController.h"
+
+#include <algorithm>
+
+#include "game/core/GameController.h"
+#include "game/player/Controller.h"
+
+BV_REFLECT_STRUCT(BoosterTimerViewController::BoosterTimerElements,
+                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, typeItem),
+                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, iconName),
+                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, multiplierIconName))
+
+BoosterTimerViewController* BoosterTimerViewController::instance = nullptr;
+
+void BoosterTimerViewController::Awake() { instance = this; }
+
+void BoosterTimerViewController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BoosterTimerViewController::Start() {
+    boosterTimerElementsDictionary.clear();
+    for (const BoosterTimerElements& row : boosterTimerElements) boosterTimerElementsDictionary.emplace(row.typeItem, row);
+}
+
+void BoosterTimerViewController::ChangeIcon(Item::TypeItem typeItem) {
+    const auto row = boosterTimerElementsDictionary.find(typeItem);
+    currentBooster = row == boosterTimerElementsDictionary.end() ? nullptr : &row->second;
+}
+
+void BoosterTimerViewController::StartPlaying() {
+    HideBar(PowerUpBar());
+    HideBar(NitroBar());
+}
+
+void BoosterTimerViewController::Update() {
+    // Paused or not: the bars stand still with the times they show.
+    const GameController* run = GameController::Instance();
+    const Controller* car = run ? run->GetPlayerController() : nullptr;
+    if (!car) return;
+    if (car->IsSprintActive() && !nitroEnable) ChangeIcon(Item::TypeItem::ItemSprint);
+    RunBar(NitroBar(), car->IsSprintActive(), car->sprintTime);
+    RunBar(PowerUpBar(), car->boosterTime > 0.0f, car->boosterTime);
+}
+
+void BoosterTimerViewController::RunBar(Bar bar, bool running, float timeLeft) {
+    if (!running) {
+        if (bar.showing) HideBar(bar);
+        return;
+    }
+    if (!bar.showing) {
+        bar.showing = true;
+        bar.fullLength = timeLeft;
+        bar.value = 1.0f;
+        if (bar.object) bar.object->SetActive(true);
+        return;
+    }
+    bar.fullLength = std::max(bar.fullLength, timeLeft);
+    bar.value = timeLeft / bar.fullLength;
+}
+
+void BoosterTimerViewController::HideBar(Bar bar) {
+    bar.showing = false;
+    bar.fullLength = 0.0f;
+    bar.value = 0.0f;
+    if (bar.object) bar.object->SetActive(false);
+}
+
+BV_REFLECT(BoosterTimerViewController, engine::Behaviour, BV_FIELD(BoosterTimerViewController, boosterTimerElements),
+           BV_FIELD(BoosterTimerViewController, sprintBar), BV_FIELD(BoosterTimerViewController, boosterBar))

@@ -1,0 +1,189 @@
+#include "game/ui/GUIController.h"
+
+#include "engine/core/Log.h"
+#include "game/core/GameController.h"
+#include "game/core/services/GameData.h"
+#include "game/core/services/SoundManager.h"
+#include "game/meta/ShopCharacter.h"
+#include "game/ui/BoosterTimerViewController.h"
+
+namespace {
+
+void SetActiveIfPresent(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+bool IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); }
+
+void PlaySound(const std::string& name) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
+}
+
+}  // namespace
+
+GUIController* GUIController::instance = nullptr;
+
+void GUIController::Awake() { instance = this; }
+
+void GUIController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GUIController::Start() {
+    // Until the tutorial has been played the first race starts by itself, without the home panel.
+    if (GameData::LoadTutorial())
+        StartCoroutine(waitInitForStartingTutorial());
+    else
+        OpenPanelIni();
+}
+
+engine::Task GUIController::waitInitForStartingTutorial() {
+    co_await engine::WaitForFixedUpdate{};
+    Play();
+}
+
+bool GUIController::IsPanelIni() const { return IsOpen(panelIni); }
+bool GUIController::IsPanelPlay() const { return IsOpen(panelPlay); }
+bool GUIController::IsPanelSaveMe() const { return IsOpen(panelSaveMe); }
+bool GUIController::IsPanelReward() const { return IsOpen(panelReward); }
+bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
+
+void GUIController::SetAllPanelsActiveIf(bool show) {
+    for (engine::GameObject* panel : {panelIni, panelPlay, panelSaveMe, panelScore, panelReward})
+        SetActiveIfPresent(panel, show);
+}
+
+void GUIController::Play() {
+    SetAllPanelsActiveIf(false);
+    GameController* run = GameController::Instance();
+    run->EndPlaying();
+    run->StartCoroutine(run->Play());
+}
+
+void GUIController::OpenPanelIni() {
+    SetAllPanelsActiveIf(false);
+    SetActiveIfPresent(panelIni, true);
+}
+
+void GUIController::OpenPanelPlay() {
+    SetAllPanelsActiveIf(false);
+    SetActiveIfPresent(panelPlay, true);
+}
+
+void GUIController::OpenPanelScore() {
+    SetAllPanelsActiveIf(false);
+    SetActiveIfPresent(panelScore, true);
+    GameController* run = GameController::Instance();
+    run->StartCoroutine(run->OnScorePanelOpened());
+}
+
+void GUIController::StartPlaying() {
+    OpenPanelPlay();
+    HideConsumiblesBtt();
+    if (GameData::LoadTutorial())
+        SetActiveIfPresent(pauseBtt, false);
+    else
+        DisablePauseBtt();
+    ShowScoreReward();
+    GameController::Instance()->TutorialHide();
+    if (BoosterTimerViewController* timers = BoosterTimerViewController::Instance()) timers->StartPlaying();
+}
+
+void GUIController::StopPlaying() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Stop("Score");
+    if (ShopCharacter* shop = ShopCharacter::Instance()) shop->Init();
+}
+
+engine::Task GUIController::EndRace() {
+    // The new-record, reward and mission screens, each held until closed, will come here;
+    // the score panel never opens in the frame the race ended.
+    co_await engine::NextFrame{};
+    OpenPanelScore();
+}
+
+void GUIController::EnablePauseBtt() {
+    SetActiveIfPresent(pauseBtt, true);
+    pauseBttEnabled = true;
+}
+
+void GUIController::DisablePauseBtt() { pauseBttEnabled = false; }
+
+void GUIController::ShowConsumiblesBtt() {
+    if (GameController::Instance()->IsDoingTutorial()) return;
+    SetActiveIfPresent(showConsumibles, true);
+    showConsumiblesTime = 0.0f;
+}
+
+bool GUIController::IsShowingConsumiblesBtt() const { return IsOpen(showConsumibles); }
+
+void GUIController::HideConsumiblesBtt() { SetActiveIfPresent(showConsumibles, false); }
+
+void GUIController::SaveMeOn(float) {
+    SetActiveIfPresent(panelPlay, false);
+    SetActiveIfPresent(panelSaveMe, true);
+    GameController::Instance()->TutorialHide();
+    PlaySound("SaveMe");
+}
+
+void GUIController::SaveMeUpdate(float time) {
+    engine::Log::Debug("GUIController: save-me ring at {}", time / GameController::Instance()->saveMeTime);
+}
+
+void GUIController::SaveMeOff() {
+    SetActiveIfPresent(panelPlay, true);
+    SetActiveIfPresent(panelSaveMe, false);
+    if (SoundManager* sound = SoundManager::Instance()) sound->Stop("SaveMe");
+}
+
+void GUIController::TextAdd(const std::string& text, bool addCoins) {
+    engine::Log::Debug("GUIController: pop-up '{}' in the {} colour", text, addCoins ? "coin" : "score");
+}
+
+void GUIController::HighlightCoinIcon() { engine::Log::Debug("GUIController: coin icon pulses"); }
+
+void GUIController::HighlightBillIcon() { engine::Log::Debug("GUIController: bill icon pulses"); }
+
+void GUIController::HighlightCollectIcon() { engine::Log::Debug("GUIController: collect icon pulses"); }
+
+void GUIController::ShowScoreReward() { engine::Log::Debug("GUIController: score factor label refreshed"); }
+
+void GUIController::StartScoreX2() { engine::Log::Debug("GUIController: score factor label with the multiplier"); }
+
+void GUIController::EndScoreX2() { ShowScoreReward(); }
+
+void GUIController::UpdateInfoMissions(bool missionGroupDone) {
+    engine::Log::Debug("GUIController: mission information refreshed (group done: {})", missionGroupDone);
+}
+
+void GUIController::ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission) {
+    engine::Log::Debug("GUIController: reward hub slides in (daily {}, missions {}, collect {})", isDailyMission,
+                       isGPMission, isCollectMission);
+}
+
+void GUIController::ShowSymbolsHud() { engine::Log::Debug("GUIController: daily symbols hub slides in"); }
+
+void GUIController::EnableTutorial() { SetActiveIfPresent(tutorial, true); }
+
+void GUIController::DisableTutorial() { SetActiveIfPresent(tutorial, false); }
+
+void GUIController::EnableTutorialBack() { SetActiveIfPresent(tutorialBack, true); }
+
+void GUIController::DisableTutorialBack() { SetActiveIfPresent(tutorialBack, false); }
+
+void GUIController::EnableTutorialText(const std::string& text) {
+    tutorialHint = text;
+    SetActiveIfPresent(tutorialText, true);
+}
+
+void GUIController::DisableTutorialText() { SetActiveIfPresent(tutorialText, false); }
+
+void GUIController::OnTutorialFinished() {
+    DisableTutorial();
+    EnablePauseBtt();
+}
+
+BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
+           BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),
+           BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
+           BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),
+           BV_FIELD(GUIController, showConsumiblesDuration))

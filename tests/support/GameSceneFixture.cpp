@@ -1,0 +1,68 @@
+#include "tests/support/GameSceneFixture.h"
+
+#include "engine/core/TagsAndLayers.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/GameAttribute.h"
+#include "game/core/GameController.h"
+#include "game/core/services/GameData.h"
+#include "game/core/services/OrvaneMediation.h"
+#include "game/meta/AppEventHandler.h"
+#include "game/ui/GUIController.h"
+
+namespace testing_support {
+
+void GameSceneFixture::SetUp() {
+    WorldFixture::SetUp();
+    engine::Application::ResetForTests();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::DeleteAll();
+    AppEventHandler::addRaces = 1;
+    AppEventHandler::totalTime = 0.0f;
+    OrvaneMediation::sharedInstance.reset();
+    engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
+    engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+    engine::SceneLoader::Install(world().scenes());
+}
+
+void GameSceneFixture::TearDown() {
+    WorldFixture::TearDown();
+    OrvaneMediation::sharedInstance.reset();
+    engine::PlayerPrefs::DeleteAll();
+    engine::TagsAndLayers::ResetToDefaults();
+    engine::Resources::SetRoot({});
+    engine::Application::ResetForTests();
+}
+
+void GameSceneFixture::LoadGame() {
+    world().scenes().LoadScene("GamePlay");
+    StepFrames(1);
+}
+
+void GameSceneFixture::SkipTutorial() {
+    GameData::SaveTutorial(false);
+    GameData::SaveFirstPlay(false);
+}
+
+bool GameSceneFixture::PlayRace(double seconds) {
+    GUIController::Instance()->Play();
+    return WaitForRace(seconds);
+}
+
+bool GameSceneFixture::WaitForRace(double seconds) {
+    for (double waited = 0.0; waited < seconds; waited += 1.0 / 60.0) {
+        if (Run().IsInitialized()) return true;
+        StepFrames(1);
+    }
+    return Run().IsInitialized();
+}
+
+void GameSceneFixture::KillPlayer() { Race().life = 0.0f; }
+
+GameController& GameSceneFixture::Run() { return *GameController::Instance(); }
+
+GameAttribute& GameSceneFixture::Race() { return *GameAttribute::Instance(); }
+
+}  // namespace testing_support

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/support/WorldFixture.h"
+
+class GameController;
+class GameAttribute;
+
+namespace testing_support {
+
+// The game scene "GamePlay" from the shipped data in a headless world, over a fresh
+// in-memory preferences store, with the process-wide counters of the services back at
+// their start values.
+class GameSceneFixture : public WorldFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the scene and runs its first frame, so every object has started. With the
+    // tutorial pending the first race then starts by itself; SkipTutorial() before
+    // loading opens the home panel instead.
+    void LoadGame();
+    static void SkipTutorial();
+
+    // From the menu through the intro until the race is initialised; false when the
+    // intro did not end within `seconds`.
+    bool PlayRace(double seconds = 20.0);
+    // Steps until the race is initialised; false when it is not within `seconds`.
+    bool WaitForRace(double seconds = 20.0);
+    // The car has no life left.
+    static void KillPlayer();
+
+    static GameController& Run();
+    static GameAttribute& Race();
+};
+
+}  // namespace testing_support
