@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 namespace app {
 
@@ -21,6 +23,17 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (needs the window)");
     cli.add_flag("--validate-data", o.validateData, "Check every data file, print the errors and exit");
     cli.add_flag("--verbose", o.verbose, "Log debug lines");
+    cli.add_option_function<std::string>(
+        "--store-outcome",
+        [&o](const std::string& name) {
+            try {
+                o.plugins.storeOutcome = engine::StoreOutcome::FromName(name);
+            } catch (const std::invalid_argument& e) {
+                throw CLI::ValidationError("--store-outcome", e.what());
+            }
+        },
+        "Answer every store purchase this way: success (default), cancel or a billing error name");
+    cli.add_flag("--ads-fail", o.plugins.adsFail, "Answer every ad show with an error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

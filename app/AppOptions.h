@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/platform/PluginOptions.h"
+
 namespace app {
 
 // What the command line asks for.
@@ -20,6 +22,7 @@ struct AppOptions {
     std::string screenshot;          // PNG written after the last frame
     bool validateData = false;
     bool verbose = false;
+    engine::PluginOptions plugins;   // --store-outcome, --ads-fail
 
     // The options, or the exit code when the program should stop here (--help, bad flags).
     static std::variant<AppOptions, int> Parse(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/GameModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -13,6 +14,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ads/AdMediationPlugin.h"
+#include "engine/platform/services/ServicesPlugin.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -55,6 +58,8 @@ void AppRunner::StartEngine() {
     auto render = window_ ? engine::RenderSystem::ForWindow(*window_) : engine::RenderSystem::Headless();
     render_ = render.get();
     world_->AddSubsystem(std::move(render));
+    world_->AddSubsystem(std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Backend::Null
+                                                                                 : engine::AudioSystem::Backend::Auto));
     InstallGame(*world_);
 }
 
@@ -89,15 +94,21 @@ int AppRunner::Run() {
         return 2;
     }
     if (options_.validateData) return ValidateData();
+    // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
+    std::unique_ptr<engine::ServicesPlugin> services;
+    std::unique_ptr<engine::AdMediationPlugin> ads;
     try {
         OpenPreferences();
         StartEngine();
+        services = engine::ServicesPlugin::Create(options_.plugins, options_.dataDir);
+        ads = engine::AdMediationPlugin::Create(options_.plugins);
         world_->scenes().LoadScene(options_.scene);
         Loop();
     } catch (const std::runtime_error& e) {  // bad data (DataError), no window, no GL 3.3
         engine::Log::Error("{}", e.what());
         return 1;
     }
+    ads->Shutdown();  // its thread must not call into game objects while the world goes
     return Finish();
 }
 

@@ -1,6 +1,8 @@
 #include "app/GameModule.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/TagsAndLayers.h"
+#include "engine/core/World.h"
 #include "engine/data/Resources.h"
 
 namespace app {
@@ -8,13 +10,17 @@ namespace app {
 namespace {
 
 constexpr const char* kTagsAndLayers = "settings/tags_layers.json";
+constexpr const char* kGameClips = "sounds/game_clips.json";
 
 }  // namespace
 
-void InstallGame(engine::World&) {
+void InstallGame(engine::World& world) {
     // The game's objects carry the tags and layers its rules test ("Player", "Enemy",
     // "PlayerModel", ...): the scenes only load once they are known.
     engine::TagsAndLayers::Load(engine::Resources::LoadJson(kTagsAndLayers), kTagsAndLayers);
+    // The sound manager's entries play these clips, so they are there before any scene
+    // loads; a world without an audio system stays silent.
+    if (auto* audio = world.GetSubsystem<engine::AudioSystem>()) audio->clips().LoadResource(kGameClips);
 }
 
 }  // namespace app

@@ -13,6 +13,13 @@
 // The type is then known to scene and prefab files as "Spinner", Instantiate copies
 // `speed`, and the validator checks it.
 //
+// A rule that one field alone cannot state (two lists of the same length, a reference the
+// file must give) goes in a member the loader calls once the file is complete:
+//
+//   void CheckLoaded(engine::LoadContext& ctx) const {
+//       if (speed > limit) { ctx.field += ".speed"; ctx.Fail("must not exceed limit"); }
+//   }
+//
 // A plain struct used as a field (alone, in a list or in a map) declares its fields the same way
 // and is written in data as an object of them:
 //
@@ -77,6 +84,10 @@ TypeInfo MakeType(const char* name, std::vector<FieldInfo> fields) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     info.fields = std::move(fields);
+    if constexpr (requires(const T& loaded, LoadContext& ctx) { loaded.CheckLoaded(ctx); })
+        info.checkLoaded = [](const Component& loaded, LoadContext& ctx) {
+            static_cast<const T&>(loaded).CheckLoaded(ctx);
+        };
     return info;
 }
 

@@ -87,7 +87,14 @@ Component* NthOfType(const std::vector<Component*>& candidates, const TypeInfo& 
 
 // One file being built: its errors name it, and its references are resolved once it is complete.
 struct SceneLoader::FileFrame {
+    struct LoadedComponent {
+        Component* component;
+        const TypeInfo* type;
+        std::string objectPath;
+    };
+
     LoadContext ctx;
+    std::vector<LoadedComponent> toCheck;  // components whose class judges its own fields
     bool prefab = false;
     GameObject* root = nullptr;  // a prefab file's root: what "./" paths start from
 };
@@ -289,6 +296,7 @@ void SceneLoader::ApplyComponents(const json& list, GameObject& go, FileFrame& f
             c = type->add(go);
         }
         ApplyFields(entry, *c, *type, frame);
+        if (type->checkLoaded) frame.toCheck.push_back({c, type, ctx.objectPath});
     }
 }
 
@@ -324,6 +332,14 @@ void SceneLoader::ResolveReferences(FileFrame& frame) {
         ref.resolve(target);
     }
     frame.ctx.pending.clear();
+    for (const FileFrame::LoadedComponent& loaded : frame.toCheck) {
+        LoadContext ctx;
+        ctx.file = frame.ctx.file;
+        ctx.objectPath = loaded.objectPath;
+        ctx.field = loaded.type->name;
+        loaded.type->checkLoaded(*loaded.component, ctx);
+    }
+    frame.toCheck.clear();
 }
 
 }  // namespace engine

@@ -30,6 +30,10 @@ struct TypeInfo {
     const std::type_info* cppType = nullptr;
     std::function<Component*(GameObject&)> add;
     std::vector<FieldInfo> fields;
+    // Set from the class's `CheckLoaded(LoadContext&) const` when it has one. Runs once the file
+    // that gave the component its fields is complete, so one field can be judged against another,
+    // and a field the file left out is judged too; it fails through the context it gets.
+    std::function<void(const Component& loaded, LoadContext& ctx)> checkLoaded;
 
     // Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view field) const;

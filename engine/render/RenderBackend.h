@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/render/Image.h"
+#include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderView.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     virtual ~RenderBackend() = default;
     // Draws the views in order into the back buffer.
     virtual void Draw(std::span<const RenderView> views) = 0;
+    // Draws the quads in order over what Draw drew, alpha blended, without depth.
+    virtual void DrawOverlay(std::span<const OverlayQuad> quads) = 0;
     // Shows what Draw drew.
     virtual void Present() = 0;
     // The back buffer as drawn by the last Draw; empty when there are no pixels.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlaySource.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -88,18 +89,27 @@ void RenderSystem::RaiseChanges() {
     changes_.clear();
 }
 
+void RenderSystem::CollectOverlay() {
+    overlay_.clear();
+    for (OverlaySource* source : OverlaySource::all()) source->CollectOverlay(overlay_);
+}
+
 void RenderSystem::Render() {
     CollectViews(true);
     drawCalls_ = 0;
     for (const RenderView& v : views()) drawCalls_ += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0);
     RaiseChanges();
+    CollectOverlay();
     backend_->Draw(views());
+    backend_->DrawOverlay(overlay_);
     backend_->Present();
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     CollectViews(false);
+    CollectOverlay();
     backend_->Draw(views());
+    backend_->DrawOverlay(overlay_);
     const Image image = backend_->ReadPixels();
     if (image.empty()) {
         Log::Error("screenshot: this renderer has no pixels to save (a window is needed)");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderView.h"
 
@@ -19,7 +20,8 @@ class Window;
 // camera (by depth) it finds the enabled renderers whose world bounds touch the view
 // volume; a renderer that starts being seen by any camera raises OnBecameVisible on
 // every component of its object, one no camera sees any more (or disabled, or on an
-// inactive object) raises OnBecameInvisible. Then the back end draws the views.
+// inactive object) raises OnBecameInvisible. Then the back end draws the views, and over
+// them the quads of every OverlaySource (the UI), collected headless too.
 // A new render system starts from default render settings, shader globals and freshly
 // loaded material files.
 class RenderSystem final : public Subsystem {
@@ -38,6 +40,8 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
+    // Overlay quads of the last frame.
+    int overlayQuads() const { return static_cast<int>(overlay_.size()); }
 
 private:
     struct Change {
@@ -50,6 +54,7 @@ private:
     // each renderer's visibility and records the changes to raise.
     void CollectViews(bool trackChanges);
     void RaiseChanges();
+    void CollectOverlay();
     std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
 
     std::unique_ptr<RenderBackend> backend_;
@@ -59,6 +64,7 @@ private:
     std::vector<Frustum> frustums_;
     std::size_t viewCount_ = 0;
     std::vector<Change> changes_;
+    std::vector<OverlayQuad> overlay_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/GameSceneFixture.h"
 
+#include "app/GameModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -23,7 +25,8 @@ void GameSceneFixture::SetUp() {
     AppEventHandler::totalTime = 0.0f;
     OrvaneMediation::sharedInstance.reset();
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-    engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+    world().AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Null));
+    app::InstallGame(world());
     engine::SceneLoader::Install(world().scenes());
 }
 

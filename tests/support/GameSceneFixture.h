@@ -7,9 +7,9 @@ class GameAttribute;
 
 namespace testing_support {
 
-// The game scene "GamePlay" from the shipped data in a headless world, over a fresh
-// in-memory preferences store, with the process-wide counters of the services back at
-// their start values.
+// The game scene "GamePlay" from the shipped data in a headless world with the null audio
+// back end and the game's clips, over a fresh in-memory preferences store, with the
+// process-wide counters of the services back at their start values.
 class GameSceneFixture : public WorldFixture {
 protected:
     void SetUp() override;

@@ -158,6 +158,10 @@ void GlRenderer::DrawView(const RenderView& view) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::DrawOverlay(std::span<const OverlayQuad> quads) {
+    overlay_.Draw(quads, window_.width(), window_.height());
+}
+
 void GlRenderer::Present() { window_.Present(); }
 
 Image GlRenderer::ReadPixels() {

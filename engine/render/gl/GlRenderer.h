@@ -7,6 +7,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlMesh.h"
+#include "engine/render/gl/GlOverlayPass.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class MeshRenderer;
 class Window;
 
 // OpenGL 3.3 core: per camera a clear, the sky gradient, the opaque renderers, then the
-// see-through ones (alpha below 1) from far to near with blending.
+// see-through ones (alpha below 1) from far to near with blending; the overlay last.
 class GlRenderer final : public RenderBackend {
 public:
     // The window's context must be current and outlive the renderer.
@@ -25,6 +26,7 @@ public:
     ~GlRenderer() override;
 
     void Draw(std::span<const RenderView> views) override;
+    void DrawOverlay(std::span<const OverlayQuad> quads) override;
     void Present() override;
     Image ReadPixels() override;
 
@@ -53,6 +55,7 @@ private:
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
     std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
+    GlOverlayPass overlay_;
 };
 
 }  // namespace engine

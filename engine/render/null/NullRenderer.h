@@ -9,6 +9,7 @@ namespace engine {
 class NullRenderer final : public RenderBackend {
 public:
     void Draw(std::span<const RenderView>) override {}
+    void DrawOverlay(std::span<const OverlayQuad>) override {}
     void Present() override {}
     Image ReadPixels() override { return {}; }
 };

@@ -15,4 +15,19 @@ BV_REFLECT(KindsProbe, engine::Behaviour, BV_FIELD(KindsProbe, flag), BV_FIELD(K
 
 BV_REFLECT(TunedProbe, KindsProbe, BV_FIELD(TunedProbe, extra))
 
+void PairedProbe::CheckLoaded(engine::LoadContext& ctx) const {
+    checkedWithAnchor = anchor != nullptr;
+    if (lows.size() != highs.size()) {
+        ctx.field += ".highs";
+        ctx.Fail("needs one entry per entry of lows");
+    }
+    if (!anchor) {
+        ctx.field += ".anchor";
+        ctx.Fail("must be given");
+    }
+}
+
+BV_REFLECT(PairedProbe, engine::Behaviour, BV_FIELD(PairedProbe, lows), BV_FIELD(PairedProbe, highs),
+           BV_FIELD(PairedProbe, anchor))
+
 }  // namespace data_test

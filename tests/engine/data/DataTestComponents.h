@@ -76,6 +76,19 @@ public:
     int extra = 0;
 };
 
+// Judges its whole entry once the file is complete: the two lists pair up entry by entry, and
+// the anchor must be given. `checkedWithAnchor` records what the check saw of the reference.
+class PairedProbe : public engine::Behaviour {
+    BV_COMPONENT(PairedProbe)
+public:
+    std::vector<float> lows{1.0f, 2.0f};
+    std::vector<float> highs{3.0f, 4.0f};
+    engine::Transform* anchor = nullptr;
+    inline static bool checkedWithAnchor = false;
+
+    void CheckLoaded(engine::LoadContext& ctx) const;
+};
+
 // Known to no field table at all.
 class UnreflectedProbe : public engine::Component {};
 

@@ -42,6 +42,8 @@ TEST_F(SceneErrorsTest, BadDataNamesFileObjectPathAndFieldAndLeavesNothingBehind
         {"PrefabCycle", "prefabs/CycleB.json", "B/children[0]", "prefab",
          "prefab include cycle: prefabs/CycleA.json -> prefabs/CycleB.json -> prefabs/CycleA.json"},
         {"BadFieldInPrefab", "prefabs/BadField.json", "Bad/Part", "KindsProbe.count", "expected a whole number"},
+        {"UnpairedLists", "scenes/UnpairedLists.json", "Rig/Body", "PairedProbe.highs", "one entry per entry of lows"},
+        {"MissingAnchor", "scenes/MissingAnchor.json", "Rig/Body", "PairedProbe.anchor", "must be given"},
         {"Syntax", "scenes/Syntax.json", "", "", "invalid JSON at line 3, column"},
     };
     GameObject* before = GameObject::Create("Before");

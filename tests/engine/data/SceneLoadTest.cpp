@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -119,6 +120,18 @@ TEST_F(SceneLoadTest, PrefabReferenceGivesTheTemplateOnDemand) {
     EXPECT_EQ(wheelTemplate->name, "Wheel");
     EXPECT_FALSE(wheelTemplate->activeInHierarchy());
     EXPECT_EQ(probe->spawn.Get(), wheelTemplate);
+}
+
+class LoadedCheckTest : public data_test::DataFixture {};
+
+// A class's own check judges the finished entry: lists given in either order at a new length,
+// and a reference to an object that comes later in the file, already resolved.
+TEST_F(LoadedCheckTest, SeesTheWholeFileOnceItIsComplete) {
+    data_test::PairedProbe::checkedWithAnchor = false;
+    world().scenes().LoadScene("Paired");
+    const auto* paired = Root("Rig")->GetComponent<data_test::PairedProbe>();
+    EXPECT_EQ(paired->highs, (std::vector<float>{7.0f, 8.0f, 9.0f}));
+    EXPECT_TRUE(data_test::PairedProbe::checkedWithAnchor);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "engine/render/gl/GlOverlayPass.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/OverlayTexture.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels from the bottom-left corner to clip space; the texture tinted by the quad's colour.
+constexpr const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
+constexpr int kVerticesPerQuad = 6;
+// Two triangles over the corners bottom-left, bottom-right, top-right, top-left.
+constexpr int kCornerOrder[kVerticesPerQuad] = {0, 1, 2, 0, 2, 3};
+
+void SetAttribute(GLuint index, int size, int offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
+                          reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+}
+
+void UploadImage(const Image& image) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+}
+
+}  // namespace
+
+GlOverlayPass::GlOverlayPass() : program_(kOverlayVertex, kOverlayFragment) {
+    uScreen_ = program_.Uniform("uScreen");
+    uTexture_ = program_.Uniform("uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    SetAttribute(0, 2, 0);
+    SetAttribute(1, 2, 2);
+    SetAttribute(2, 4, 4);
+    glBindVertexArray(0);
+}
+
+GlOverlayPass::~GlOverlayPass() {
+    for (const auto& [id, upload] : uploads_) glDeleteTextures(1, &upload.texture);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GlOverlayPass::FillVertices(std::span<const OverlayQuad> quads) {
+    vertices_.clear();
+    for (const OverlayQuad& q : quads)
+        for (const int c : kCornerOrder)
+            vertices_.insert(vertices_.end(), {q.corners[c].x, q.corners[c].y, q.uv[c].x, q.uv[c].y, q.color.r,
+                                               q.color.g, q.color.b, q.color.a});
+}
+
+void GlOverlayPass::Bind(const OverlayTexture& texture) {
+    Upload& upload = uploads_[texture.id()];
+    upload.frame = frame_;
+    if (upload.texture == 0) {
+        glGenTextures(1, &upload.texture);
+        glBindTexture(GL_TEXTURE_2D, upload.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, upload.texture);
+    }
+    if (upload.version != texture.version()) {
+        UploadImage(texture.image());
+        upload.version = texture.version();
+    }
+}
+
+void GlOverlayPass::FreeUnused() {
+    std::erase_if(uploads_, [this](const auto& entry) {
+        if (entry.second.frame == frame_) return false;
+        glDeleteTextures(1, &entry.second.texture);
+        return true;
+    });
+}
+
+void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int height) {
+    ++frame_;
+    if (!quads.empty()) {
+        FillVertices(quads);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        // Destination alpha accumulates coverage: a see-through quad never thins what lies below.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        program_.Use();
+        glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(uTexture_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        std::size_t first = 0;
+        while (first < quads.size()) {
+            std::size_t end = first + 1;
+            while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+            Bind(*quads[first].texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * kVerticesPerQuad),
+                         static_cast<GLsizei>((end - first) * kVerticesPerQuad));
+            first = end;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    FreeUnused();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/OverlayTexture.h"
+
+namespace engine {
+
+// A picture a UISprite shows, drawn in code at load. White where the shape is (shading
+// at most), so a widget's colour tints it. `border` texels on each side are corners and
+// edges that keep their size when the sprite is stretched (nine-slice): one texel
+// covers one UI unit there, less when the sprite is smaller than its two borders.
+class SpriteTexture final : public OverlayTexture {
+public:
+    SpriteTexture(std::string name, Image image, int border);
+
+    const std::string& name() const { return name_; }
+    int border() const { return border_; }
+    std::uint64_t version() const override { return 1; }
+    const Image& image() const override { return image_; }
+
+private:
+    std::string name_;
+    Image image_;
+    int border_;
+};
+
+}  // namespace engine

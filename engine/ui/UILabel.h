@@ -1,0 +1,66 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <utility>
+
+#include "engine/ui/TextAlignment.h"
+#include "engine/ui/TextTexture.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+// Text in its rectangle: `fontSize` UI units tall lines of the UI font, in its colour,
+// each line placed across by its alignment, the block centred up and down. Text larger
+// than the rectangle is shrunk to fit (Shrink) or cut at its edges (Clamp). The drawn
+// picture is made at the size the text has on screen, and again only when the text, its
+// size on screen or the alignment change.
+class UILabel final : public UIWidget {
+    BV_COMPONENT(UILabel)
+public:
+    enum class Overflow { Shrink, Clamp };
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size) { fontSize_ = size; }
+    TextAlignment alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    Overflow overflow() const { return overflow_; }
+    void SetOverflow(Overflow overflow) { overflow_ = overflow; }
+
+    // The text at fontSize, in UI units, before any shrinking.
+    glm::vec2 printedSize() const;
+    // The factor the text is drawn at: below 1 only when shrinking text too large to fit.
+    float fontScale() const;
+    // The picture last asked for (its version changes when it must be drawn again).
+    const TextTexture& texture() const { return texture_; }
+
+    void Draw(UIQuadWriter& writer) override;
+
+    // Data: on top of the widget's rules, the font size is positive.
+    void CheckLoaded(LoadContext& ctx) const;
+
+private:
+    // Where a block of `size` sits in the rectangle `box`.
+    UIRect Place(const UIRect& box, glm::vec2 size) const;
+
+    std::string text_;
+    int fontSize_ = 32;
+    TextAlignment alignment_ = TextAlignment::Center;
+    Overflow overflow_ = Overflow::Shrink;
+    // The measure of text_ at measuredSize_ (0: not measured yet).
+    mutable std::string measuredText_;
+    mutable int measuredSize_ = 0;
+    mutable glm::vec2 printed_{0.0f};
+    TextTexture texture_;
+};
+
+// Written by name in data: "Shrink", "Clamp".
+template <>
+struct FieldCodec<UILabel::Overflow> {
+    static void Read(const nlohmann::json& j, UILabel::Overflow& out, LoadContext& ctx);
+    static void Copy(const UILabel::Overflow& src, UILabel::Overflow& dst, CopyContext&) { dst = src; }
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/ui/UIQuadWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/SpriteTexture.h"
+
+namespace engine {
+
+UIQuadWriter::UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha)
+    : out_(out), toScreen_(widgetToScreen), alpha_(alpha) {}
+
+float UIQuadWriter::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[1])); }
+
+glm::vec2 UIQuadWriter::ToScreen(glm::vec2 p) const { return glm::vec2(toScreen_ * glm::vec4(p, 0.0f, 1.0f)); }
+
+void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color) {
+    const auto border = static_cast<float>(sprite.border());
+    if (border <= 0.0f) {
+        AddImage(sprite, rect, {{0.0f, 0.0f}, {1.0f, 1.0f}}, color);
+        return;
+    }
+    // The corners shrink together when the rectangle is smaller than two borders.
+    const float d = std::min({border, rect.width() * 0.5f, rect.height() * 0.5f});
+    const float bu = border / static_cast<float>(sprite.image().width);
+    const float bv = border / static_cast<float>(sprite.image().height);
+    const float xs[4] = {rect.min.x, rect.min.x + d, rect.max.x - d, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + d, rect.max.y - d, rect.max.y};
+    const float us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+    const float vs[4] = {0.0f, bv, 1.0f - bv, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const UIRect part{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}};
+            if (part.empty()) continue;
+            AddImage(sprite, part, {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}, color);
+        }
+}
+
+void UIQuadWriter::AddImage(const OverlayTexture& texture, const UIRect& rect, const UIRect& uv,
+                            const glm::vec4& color, bool snapToPixels) {
+    OverlayQuad quad;
+    quad.color = {color.r, color.g, color.b, color.a * alpha_};
+    if (quad.color.a <= 0.0f || rect.empty()) return;
+    quad.texture = &texture;
+    quad.corners = {ToScreen(rect.min), ToScreen({rect.max.x, rect.min.y}), ToScreen(rect.max),
+                    ToScreen({rect.min.x, rect.max.y})};
+    if (snapToPixels) {
+        const glm::vec2 shift = glm::round(quad.corners[0]) - quad.corners[0];
+        for (glm::vec2& c : quad.corners) c += shift;
+    }
+    // The picture's rows run top down.
+    quad.uv = {glm::vec2(uv.min.x, 1.0f - uv.min.y), glm::vec2(uv.max.x, 1.0f - uv.min.y),
+               glm::vec2(uv.max.x, 1.0f - uv.max.y), glm::vec2(uv.min.x, 1.0f - uv.max.y)};
+    out_.push_back(quad);
+}
+
+}  // namespace engine

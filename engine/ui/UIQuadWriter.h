@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/OverlayQuad.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+class OverlayTexture;
+class SpriteTexture;
+
+// What a widget draws with: turns rectangles in the widget's own space (UI units, y up)
+// into overlay quads in screen pixels, with the widget's inherited alpha applied.
+// Invisible quads (alpha 0) are left out.
+class UIQuadWriter {
+public:
+    UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha);
+
+    // Screen pixels per widget unit, up the widget's y axis: text is drawn at this scale.
+    float pixelsPerUnit() const;
+
+    // `sprite` stretched over `rect`, its borders at their size (nine-slice).
+    void AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color);
+    // The part `uv` of `texture` over `rect`; uv runs 0..1 across the picture, y up like
+    // the widget. `snapToPixels` moves the quad by under a pixel so its texels meet the
+    // screen's (crisp text drawn at one texel per pixel).
+    void AddImage(const OverlayTexture& texture, const UIRect& rect, const UIRect& uv, const glm::vec4& color,
+                  bool snapToPixels = false);
+
+private:
+    glm::vec2 ToScreen(glm::vec2 p) const;
+
+    std::vector<OverlayQuad>& out_;
+    glm::mat4 toScreen_;
+    float alpha_;
+};
+
+}  // namespace engine

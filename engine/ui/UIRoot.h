@@ -1,0 +1,64 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/data/Reflect.h"
+#include "engine/render/OverlaySource.h"
+
+namespace engine {
+
+class GameObject;
+class UIWidget;
+
+// The top of a UI: a virtual screen `manualHeight` units tall whose width follows the
+// screen's aspect, centred on the root's object with y up. The widgets below it are drawn
+// over the 3D views while it is active and enabled (roots in the order they were
+// enabled), by draw depth, then hierarchy order. A widget under a zero alpha is neither
+// drawn nor hit. A UIRoot further down starts a UI of its own.
+class UIRoot final : public Component, public OverlaySource {
+    BV_COMPONENT(UIRoot)
+public:
+    float manualHeight() const { return manualHeight_; }
+    void SetManualHeight(float height) { manualHeight_ = height; }
+
+    // Screen pixels per UI unit.
+    float pixelsPerUnit() const;
+    // The virtual screen in UI units.
+    glm::vec2 size() const;
+    // Screen pixels (from the bottom-left) to UI units (from the centre) and back.
+    glm::vec2 ScreenToUI(glm::vec2 screenPoint) const;
+    glm::vec2 UIToScreen(glm::vec2 uiPoint) const;
+    // A screen point in a widget's own space (where its localRect lives).
+    glm::vec2 ScreenToWidget(const UIWidget& widget, glm::vec2 screenPoint) const;
+
+    // The top-most drawn widget whose rectangle holds the point; null when none does.
+    UIWidget* Raycast(glm::vec2 screenPoint);
+    // The widgets drawn now, first drawn first.
+    std::vector<UIWidget*> DrawOrder();
+
+    void CollectOverlay(std::vector<OverlayQuad>& out) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Entry {
+        UIWidget* widget;
+        int depth;
+        int order;    // hierarchy order
+        float alpha;  // inherited, the colour's left out
+    };
+
+    // Lists the widgets to draw, in drawing order.
+    void Refresh();
+    void Visit(const GameObject& object, float alpha, int depthOffset);
+    glm::mat4 WidgetToRoot(const UIWidget& widget) const;
+    glm::mat4 RootToScreen() const;
+
+    float manualHeight_ = 960.0f;
+    std::vector<Entry> entries_;  // reused frame to frame
+};
+
+}  // namespace engine
