@@ -78,6 +78,9 @@ void DriveIntroPair(engine::Transform* vehicle, engine::Transform* chaser, float
     MoveForwardBy(chaser, step);
 }
 
+// A uniform whole number from 0 to 99, drawn against odds given in percent.
+bool DrawBelow(float percent) { return static_cast<float>(engine::Random::Range(0, 100)) < percent; }
+
 float IntroClipLength() {
     const CameraFollow* camera = CameraFollow::Instance();
     engine::Animation* clips = camera ? camera->GetComponent<engine::Animation>() : nullptr;
@@ -378,14 +381,10 @@ void GameController::StopRandomEnemies() {
 
 void GameController::ResetEnemies() {
     if (enemyFollow) enemyFollow->transform()->SetPosition({100.0f, 1000.0f, 100.0f});
-    EnemyManager* pool = EnemyManager::Instance();
-    enemyRandom.clear();
-    for (engine::GameObject* car : pool->GetAllRandomEnemies()) {
-        enemyRandom.push_back(car->GetComponent<ControllerEnemyRandom>());
-        car->transform()->SetPosition(posStartEnemies);
-    }
-    enemyRandomXL = pool->SpecialEnemy();
-    if (enemyRandomXL) enemyRandomXL->transform()->SetPosition(posStartEnemies);
+    RefillEnemyRandom();
+    for (ControllerEnemyRandom* car : enemyRandom) car->transform()->SetPosition(posStartEnemies);
+    enemyRandomXL = EnemyManager::Instance()->SpecialEnemy();
+    enemyRandomXL->transform()->SetPosition(posStartEnemies);
 }
 
 std::vector<Controller*> GameController::GetActiveEnemies() const {
@@ -426,9 +425,147 @@ void GameController::UpdateRaceTime() {
 }
 
 void GameController::UpdateGame() {
-    // The progression of distance, speed and police waves runs here, behind the same gate.
     if (!gameplay || !PlayerIsRunning()) return;
+    if (EnemyRandomDue()) InitEnemyRandom();
+    if (!tutorial) UpdateDistance();
+    UpdateSpeed();
+    UpdateEnemies();
     PlaceCloudAheadOfCamera();
+}
+
+// ---- Progression ----
+
+bool GameController::EnemyRandomDue() const {
+    if (enemyRandInitialized || EnemyManager::Instance()->MaxRandomEnemies() <= 0 || !(raceTime > initEnemyRandomTime))
+        return false;
+    // The tutorial brings its police car only for the step that teaches hitting one.
+    return !tutorial || (tutorialStep >= GetTutorialStepInd("enemy") && raceTime - tutorialStepDoneTime > 1.0f);
+}
+
+void GameController::InitEnemyRandom() {
+    RefillEnemyRandom();
+    for (ControllerEnemyRandom* car : enemyRandom) car->EnableAt(posStartEnemies);
+    enemyRandomXL = EnemyManager::Instance()->SpecialEnemy();
+    enemyRandomXL->EnableAt(posStartEnemies);
+    enemyXLtime = engine::Time::time();
+    enemyRandInitialized = true;
+}
+
+void GameController::RefillEnemyRandom() {
+    enemyRandom.clear();
+    for (engine::GameObject* car : EnemyManager::Instance()->GetAllRandomEnemies())
+        enemyRandom.push_back(car->GetComponent<ControllerEnemyRandom>());
+}
+
+// The full multiplier adds before the score multiplier multiplies, unlike the bonus score.
+float GameController::ScoreDistanceFactor() const {
+    float factor = static_cast<float>(Missions::Instance()->GetScoreMultiplyReward());
+    const Controller* car = GetPlayerController();
+    if (car && car->IsFullMultiplyActive()) factor += static_cast<float>(raceMultiplyValue);
+    if (car && car->IsMultiplyActive()) factor *= static_cast<float>(GameAttribute::Instance()->multiplyValue);
+    return factor;
+}
+
+void GameController::UpdateDistance() {
+    GameAttribute* race = GameAttribute::Instance();
+    const float gain = ScoreDistanceFactor() * race->speed * engine::Time::deltaTime();
+    // A gain that would reach the cap is dropped whole rather than clipped.
+    if (race->distance + gain < scoreMax) {
+        race->distance += gain;
+        Missions::Instance()->AddDistance(gain);
+    }
+    UnlockDistanceAchievements(race->distance);
+}
+
+// An achievement passed while signed out counts as done and is never unlocked later.
+void GameController::UnlockDistanceAchievements(float distance) const {
+    constexpr int kCount = static_cast<int>(AppEventHandler::AchievementPoints.size());
+    // The saved count is only an index into the thresholds: whatever the store holds, stay on them.
+    for (int i = std::clamp(GameData::LoadPlayerAchievements(), 0, kCount); i < kCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!(distance >= static_cast<float>(AppEventHandler::AchievementPoints[index]))) continue;
+        if (AppEventHandler::IsPlayerGameCenterAuthenticated())
+            Orvane::Bridge::UnlockAchievement(AppEventHandler::Achievements[index]);
+        GameData::SavePlayerAchievements(i + 1);
+    }
+}
+
+// The distance beyond a step is dropped, and a step skipped for a side hit is not made up.
+void GameController::UpdateSpeed() {
+    GameAttribute* race = GameAttribute::Instance();
+    distanceCheck += race->speed * engine::Time::deltaTime();
+    if (distanceCheck < speedAddEveryDistance) return;
+    if (race->speed + speedAdd <= speedMax && race->SideHitRestored() && !tutorial) {
+        race->speed += speedAdd;
+        countAddSpeed += 1;
+    }
+    const Controller* car = GetPlayerController();
+    if (race->speed >= speedMax && !(car && car->IsSprintActive())) race->speed = speedMax;
+    distanceCheck = 0.0f;
+}
+
+void GameController::UpdateEnemies() {
+    const BossManager* bosses = BossManager::Instance();
+    if ((bosses && bosses->BossHasAppeared()) || !enemyRandInitialized || !(raceTime > initEnemyRandomTime + 0.1f))
+        return;
+    const float now = engine::Time::time();
+    if (!(now - newEnemyTime > 2.0f) || !DrawBelow(newEnemyOdds) || !TutorialAllowsEnemy()) return;
+    UpdateNumEnemies();
+    if (!TryRunEnemyXL(now)) TryRunEnemyRandom(now);
+}
+
+// A tutorial run sends one police car at most, and none once the player has hit one.
+bool GameController::TutorialAllowsEnemy() const {
+    if (!tutorial) return true;
+    const bool policeHit = Missions::Instance()->PoliceHits() != static_cast<float>(policeHitsBeforeTutorialStart);
+    return !policeHit && !tutorialPoliceInitialized;
+}
+
+// One more car at each threshold of moreEnemiesTimeMin/Max; once the thresholds or the pool
+// run out, waves alternate the full pool with one car fewer.
+void GameController::UpdateNumEnemies() {
+    const int poolSize = EnemyManager::Instance()->MaxRandomEnemies();
+    const int thresholds = static_cast<int>(moreEnemiesTimeMin.size());
+    if (numEnemies > thresholds || numEnemies >= poolSize || enemyWaves) {
+        if (!enemyWaves) {
+            enemyWaves = true;
+            waveEnemiesTime = raceTime + engine::Random::Range(waveEnemiesDurationMin, waveEnemiesDurationMax);
+        }
+        if (!(raceTime > waveEnemiesTime)) return;
+        if (numEnemies < poolSize) {
+            numEnemies += 1;
+            waveEnemiesTime = raceTime + engine::Random::Range(waveEnemiesDurationMin, waveEnemiesDurationMax);
+        } else {
+            numEnemies = poolSize - 1;
+            waveEnemiesTime =
+                raceTime + engine::Random::Range(waveEnemiesDurationMin * 0.5f, waveEnemiesDurationMax * 0.5f);
+        }
+        return;
+    }
+    if (!(raceTime > moreEnemiesTime)) return;
+    if (numEnemies < thresholds) {
+        const auto next = static_cast<std::size_t>(numEnemies);
+        moreEnemiesTime = engine::Random::Range(moreEnemiesTimeMin[next], moreEnemiesTimeMax[next]);
+    }
+    numEnemies += 1;
+}
+
+bool GameController::TryRunEnemyXL(float now) {
+    const float since = now - enemyXLtime;
+    const bool due = since > enemyXLtimeMax || (since > enemyXLtimeMin && DrawBelow(enemyXLodds));
+    if (!due || !enemyRandomXL->Run()) return false;
+    newEnemyTime = enemyXLtime = now;
+    return true;
+}
+
+bool GameController::TryRunEnemyRandom(float now) {
+    for (int i = 0; i < numEnemies; ++i) {
+        if (!enemyRandom[static_cast<std::size_t>(i)]->Run()) continue;
+        tutorialPoliceInitialized = true;
+        newEnemyTime = now;
+        return true;
+    }
+    return false;
 }
 
 void GameController::PlaceCloudAheadOfCamera() {
@@ -498,9 +635,27 @@ void GameController::TutorialHide() {
     gui->DisableTutorialText();
 }
 
+int GameController::GetTutorialStepInd(const std::string& id) const {
+    for (std::size_t i = 0; i < tutorialSteps.size(); ++i)
+        if (tutorialSteps[i].GetId() == id) return static_cast<int>(i);
+    return -1;
+}
+
 void GameController::SetTutorialCollidersActive(bool active) {
     if (!tutorialColliders) return;
     for (engine::Transform* zone : tutorialColliders->transform()->children()) zone->gameObject()->SetActive(active);
+}
+
+void GameController::CheckLoaded(engine::LoadContext& ctx) const {
+    if (moreEnemiesTimeMin.empty()) {
+        ctx.field += ".moreEnemiesTimeMin";
+        ctx.Fail("needs at least one entry: the race times from which a second police car is allowed");
+    }
+    if (moreEnemiesTimeMax.size() != moreEnemiesTimeMin.size()) {
+        ctx.field += ".moreEnemiesTimeMax";
+        ctx.Fail("needs one entry per entry of moreEnemiesTimeMin (" + std::to_string(moreEnemiesTimeMin.size()) +
+                 "), got " + std::to_string(moreEnemiesTimeMax.size()));
+    }
 }
 
 BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),
@@ -523,11 +678,18 @@ BV_REFLECT(GameController, engine::Behaviour, BV_FIELD(GameController, cameraFol
            BV_FIELD(GameController, billParticles), BV_FIELD(GameController, roadParticles),
            BV_FIELD(GameController, newspaperParticles), BV_FIELD(GameController, dustParticles),
            BV_FIELD(GameController, rainParticles), BV_FIELD(GameController, snowParticles),
-           BV_FIELD(GameController, lightningParticles), BV_FIELD(GameController, speedAdd),
-           BV_FIELD(GameController, speedMax), BV_FIELD(GameController, moreEnemiesTimeMin),
-           BV_FIELD(GameController, moreEnemiesTimeMax), BV_FIELD(GameController, enemyStayTime),
+           BV_FIELD(GameController, lightningParticles), BV_FIELD(GameController, speedAddEveryDistance),
+           BV_FIELD(GameController, speedAdd), BV_FIELD(GameController, speedMax),
+           BV_FIELD(GameController, initEnemyRandomTime), BV_FIELD(GameController, newEnemyOdds),
+           BV_FIELD(GameController, moreEnemiesTimeMin), BV_FIELD(GameController, moreEnemiesTimeMax),
+           BV_FIELD(GameController, waveEnemiesDurationMin), BV_FIELD(GameController, waveEnemiesDurationMax),
+           BV_FIELD(GameController, enemyXLtimeMin), BV_FIELD(GameController, enemyXLtimeMax),
+           BV_FIELD(GameController, enemyXLodds), BV_FIELD(GameController, enemyStayTime),
            BV_FIELD(GameController, enemyStayDuration), BV_FIELD(GameController, missionSymbolMinTime),
-           BV_FIELD(GameController, magicBoxMinTime), BV_FIELD(GameController, collectMinTime),
-           BV_FIELD(GameController, billMinTime), BV_FIELD(GameController, verticalObstacleMinTime),
-           BV_FIELD(GameController, verticalCoinsMinTime), BV_FIELD(GameController, tutorialSteps),
+           BV_FIELD(GameController, magicBoxMinTime), BV_FIELD(GameController, magicBoxOdds),
+           BV_FIELD(GameController, collectMinTime), BV_FIELD(GameController, collectOdds),
+           BV_FIELD(GameController, billMinTime), BV_FIELD(GameController, billOdds),
+           BV_FIELD(GameController, verticalObstacleMinTime), BV_FIELD(GameController, verticalObstacleIniTime),
+           BV_FIELD(GameController, verticalObstacleMoreTime), BV_FIELD(GameController, verticalCoinsMinTime),
+           BV_FIELD(GameController, verticalCoinsIniTime), BV_FIELD(GameController, tutorialSteps),
            BV_FIELD(GameController, tutorialColliders))

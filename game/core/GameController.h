@@ -91,36 +91,56 @@ public:
     engine::GameObject* lightningParticles = nullptr;
 
     // Speed steps of the race.
+    float speedAddEveryDistance = 20.0f;
     float speedAdd = 0.1f;
-    float speedMax = 20.0f;
+    float speedMax = 20.0f;  // also the cap outside the sprint
     float distanceCheck = 0.0f;
     int countAddSpeed = 0;
 
-    // Police waves.
+    // Police cars: placed after the start delay, then started one at a time, in growing
+    // numbers and then in waves, with the large car from time to time.
+    float initEnemyRandomTime = 2.0f;
+    float newEnemyOdds = 85.0f;  // percent
+    float newEnemyTime = 0.0f;   // engine time
     int numEnemies = 0;
+    // Entry i: the race-clock range at which one more car is allowed once i + 1 are.
     std::vector<float> moreEnemiesTimeMin{70.0f, 120.0f};
     std::vector<float> moreEnemiesTimeMax{90.0f, 150.0f};
     float moreEnemiesTime = 0.0f;
     bool enemyWaves = false;
+    float waveEnemiesDurationMin = 45.0f;
+    float waveEnemiesDurationMax = 60.0f;
+    float waveEnemiesTime = 0.0f;
+    float enemyXLtimeMin = 45.0f;  // engine seconds
+    float enemyXLtimeMax = 60.0f;
+    float enemyXLodds = 5.0f;  // percent
+    float enemyXLtime = 0.0f;  // engine time
     // Until this race time (outside the tutorial) a random police car that reached the
     // player falls back after keeping pace for enemyStayDuration seconds.
     float enemyStayTime = 60.0f;
     float enemyStayDuration = 1.0f;
 
-    // Item-kind windows: race-clock time each kind last appeared, and its minimum gap.
+    // Item-kind windows: race-clock time each kind last appeared, and its minimum gap. The
+    // items test them themselves when the road switches them on.
     float missionSymbolTime = 0.0f;
     float missionSymbolMinTime = 15.0f;
     float magicBoxTime = 0.0f;
     float magicBoxMinTime = 60.0f;
+    float magicBoxOdds = 4.0f;
     int magicBoxCount = 0;
     float collectTime = 0.0f;
     float collectMinTime = 60.0f;
+    float collectOdds = 50.0f;
     float billTime = 0.0f;
     float billMinTime = 60.0f;
+    float billOdds = 50.0f;
     float verticalObstacleTime = 0.0f;
     float verticalObstacleMinTime = 15.0f;
+    float verticalObstacleIniTime = 60.0f;
+    float verticalObstacleMoreTime = 180.0f;
     float verticalCoinsTime = 0.0f;
     float verticalCoinsMinTime = 60.0f;
+    float verticalCoinsIniTime = 70.0f;
 
     // Race state.
     bool gameplay = false;
@@ -214,6 +234,8 @@ public:
     bool IsDoingTutorial() const { return tutorial; }
     void TutorialInit();
     void TutorialHide();
+    // Index of the first step with this id; -1 when there is none.
+    int GetTutorialStepInd(const std::string& id) const;
 
     void InitTimes();
 
@@ -221,6 +243,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // The police count steps read both lists at the same index.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     void InitPlayer();
@@ -233,6 +257,18 @@ private:
     void BuildCrossBorders();
     void UpdateRaceTime();
     void UpdateGame();
+    bool EnemyRandomDue() const;
+    void InitEnemyRandom();
+    void RefillEnemyRandom();
+    float ScoreDistanceFactor() const;
+    void UpdateDistance();
+    void UnlockDistanceAchievements(float distance) const;
+    void UpdateSpeed();
+    void UpdateEnemies();
+    bool TutorialAllowsEnemy() const;
+    void UpdateNumEnemies();
+    bool TryRunEnemyXL(float now);
+    bool TryRunEnemyRandom(float now);
     void PlaceCloudAheadOfCamera();
     void SetTutorialCollidersActive(bool active);
     bool SelectedVehicleWantsNearerCamera() const;

@@ -1,5 +1,6 @@
 #include "game/opponents/EnemyManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/data/Instantiate.h"
@@ -56,6 +57,21 @@ std::vector<engine::GameObject*> EnemyManager::GetAllRandomEnemies() const {
     objects.reserve(randomEnemies.size());
     for (ControllerEnemyRandom* car : randomEnemies) objects.push_back(car->gameObject());
     return objects;
+}
+
+void EnemyManager::CheckLoaded(engine::LoadContext& ctx) const {
+    auto require = [&ctx](bool given, const char* field, const char* what) {
+        if (given) return;
+        ctx.field += field;
+        ctx.Fail(what);
+    };
+    require(!specialEnemyPrefab.empty(), ".specialEnemyPrefab", "the large police car's prefab must be given");
+    require(!followerEnemyPrefab.empty(), ".followerEnemyPrefab", "the chasing police car's prefab must be given");
+    require(maxRandomEnemies <= 0 || !randomEnemyPrefabs.empty(), ".randomEnemyPrefabs",
+            "needs at least one prefab to make the random police cars from");
+    require(std::none_of(randomEnemyPrefabs.begin(), randomEnemyPrefabs.end(),
+                         [](const engine::PrefabRef& prefab) { return prefab.empty(); }),
+            ".randomEnemyPrefabs", "every entry must name a prefab");
 }
 
 BV_REFLECT(EnemyManager, engine::Behaviour, BV_FIELD(EnemyManager, randomEnemyPrefabs),

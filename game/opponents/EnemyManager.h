@@ -28,7 +28,8 @@ public:
     ControllerEnemyRandom* specialEnemy = nullptr;
     ControllerEnemyFollow* followerEnemy = nullptr;
 
-    int MaxRandomEnemies() const { return maxRandomEnemies; }
+    // How many random cars the pool holds.
+    int MaxRandomEnemies() const { return static_cast<int>(randomEnemies.size()); }
     ControllerEnemyFollow* FollowerEnemy() const { return followerEnemy; }
     ControllerEnemyRandom* SpecialEnemy() const { return specialEnemy; }
     // A new list of the random cars' objects, in creation order.
@@ -36,6 +37,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Every car the pool makes needs its template: the run places and starts the large car
+    // and the chasing car without asking whether they exist.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     void CreateFollower();
