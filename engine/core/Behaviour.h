@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/tasks/Task.h"
@@ -48,8 +49,12 @@ protected:
     }
 
 private:
+    friend class TaskScheduler;
     TaskHandle StartNamed(std::string_view name, std::any arg);
     void OnDeactivated() override;
+
+    // The running tasks this behaviour owns, so stopping them never scans every task.
+    std::vector<TaskState*> ownedTasks_;
 
     std::unordered_map<std::string, std::function<void()>> methods_;
     std::unordered_map<std::string, std::function<Task(const std::any&)>> taskFactories_;

@@ -24,6 +24,7 @@ TaskHandle TaskScheduler::Start(Behaviour* owner, Task task, std::string_view na
     state->name = std::string(name);
     state->startedByName = byName;
     tasks_.push_back(state);
+    Track(state.get());
     Resume(state.get());
     return state;
 }
@@ -36,6 +37,7 @@ bool TaskScheduler::StartChild(TaskState* parent, Task::Handle child) {
     state->name = parent->name;
     state->startedByName = parent->startedByName;
     tasks_.push_back(state);
+    Track(state.get());
     Resume(state.get());
     if (state->finished) return false;  // ended in its first step: the parent goes straight on
     parent->wait = WaitKind::Child;
@@ -56,8 +58,20 @@ void TaskScheduler::Resume(TaskState* state) {
     else if (state->handle.done()) Finish(state);
 }
 
+void TaskScheduler::Track(TaskState* state) {
+    if (state->owner) state->owner->ownedTasks_.push_back(state);
+}
+
+void TaskScheduler::Untrack(TaskState* state) {
+    if (!state->owner) return;
+    auto& owned = state->owner->ownedTasks_;
+    if (auto it = std::find(owned.begin(), owned.end(), state); it != owned.end()) owned.erase(it);
+    state->owner = nullptr;  // the owner may be destroyed from now on
+}
+
 void TaskScheduler::Finish(TaskState* state) {
     state->finished = true;
+    Untrack(state);
     ReleaseFrame(state);
     needsCompact_ = true;
     TaskState* parent = state->parent;
@@ -80,6 +94,7 @@ void TaskScheduler::StopState(TaskState* state) {
     state->finished = true;
     state->stopRequested = true;
     needsCompact_ = true;
+    Untrack(state);
     if (state->child) StopState(state->child);
     if (TaskState* parent = state->parent; parent && parent->child == state && !parent->finished) {
         // An awaited task that is stopped on its own counts as ended: the awaiting one goes on next frame.
@@ -97,23 +112,18 @@ void TaskScheduler::Stop(const TaskHandle& handle) {
 }
 
 void TaskScheduler::StopByName(Behaviour* owner, std::string_view name) {
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
-        TaskState* s = tasks_[i].get();
+    if (owner->ownedTasks_.empty()) return;
+    const std::vector<TaskState*> owned = owner->ownedTasks_;  // stopping edits the list
+    for (TaskState* s : owned)
         // Children run under their parent's label; stopping the parent takes them along.
-        if (s->owner == owner && s->startedByName && s->name == name && !s->parent) StopState(s);
-    }
+        if (!s->finished && s->startedByName && s->name == name && !s->parent) StopState(s);
 }
 
 void TaskScheduler::StopAll(Behaviour* owner) {
-    for (std::size_t i = 0; i < tasks_.size(); ++i)
-        if (tasks_[i]->owner == owner) StopState(tasks_[i].get());
+    while (!owner->ownedTasks_.empty()) StopState(owner->ownedTasks_.back());
 }
 
-int TaskScheduler::CountRunning(const Behaviour* owner) const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [&](auto& t) {
-        return t->owner == owner && !t->finished;
-    }));
-}
+int TaskScheduler::CountRunning(const Behaviour* owner) const { return static_cast<int>(owner->ownedTasks_.size()); }
 
 std::size_t TaskScheduler::liveTaskCount() const {
     return static_cast<std::size_t>(

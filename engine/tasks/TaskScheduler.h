@@ -51,6 +51,8 @@ private:
     void Finish(TaskState* state);
     void StopState(TaskState* state);
     void ReleaseFrame(TaskState* state);
+    void Track(TaskState* state);
+    void Untrack(TaskState* state);
     void Compact();
     void RunDueInvokes();
 
