@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
 #include "engine/platform/services/ServicesPlugin.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -58,6 +59,7 @@ void AppRunner::StartEngine() {
     auto render = window_ ? engine::RenderSystem::ForWindow(*window_) : engine::RenderSystem::Headless();
     render_ = render.get();
     world_->AddSubsystem(std::move(render));
+    world_->AddSubsystem(std::make_unique<engine::PhysicsSystem>());
     world_->AddSubsystem(std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Backend::Null
                                                                                  : engine::AudioSystem::Backend::Auto));
     InstallGame(*world_);

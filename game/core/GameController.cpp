@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/core/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/PatternSystem.h"
 #include "game/core/services/Bridge.h"
@@ -274,6 +275,7 @@ bool GameController::SelectedVehicleWantsNearerCamera() const {
 
 void GameController::InitPlayer() {
     player = ShopCharacter::Instance()->GetPlayer()->GetComponent<Controller>();
+    if (ColliderSpawnCheck* checker = ColliderSpawnCheck::Instance()) checker->SetPlayer(player->gameObject());
     player->InitPlayer();
 }
 

@@ -1,11 +1,23 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
+#include <glm/glm.hpp>
 
-// Base of every object a track pattern places in a lane. So far only its kinds, which
-// the booster cooldowns and the HUD timers are keyed by; the item's state, collider
-// queries and overridable operations are built on this class.
+#include "engine/core/Behaviour.h"
+#include "engine/data/Reflect.h"
+
+namespace engine {
+class BoxCollider;
+class MeshCollider;
+}  // namespace engine
+
+class Controller;
+
+// Base of every object a track pattern places in a lane: pickups, obstacles, tunnel
+// pieces and walls. The generator, the roadside blocks and the cars handle any item
+// through its five overridable operations without knowing its class; the box queries
+// serve the cars' and obstacles' geometric tests.
 class Item : public engine::Behaviour {
+    BV_COMPONENT(Item)
 public:
     enum class TypeItem {
         Null = 0,
@@ -44,4 +56,39 @@ public:
         ItemCoinMultiplyX5 = 33,
         ItemCoinMultiplyX10 = 34,
     };
+
+    int itemID = 0;  // 1-based template index in the generator's pools
+    bool itemActive = false;
+    TypeItem itemType = TypeItem::Null;
+    bool useAbsorb = false;  // a magnet pulls the item: parking waits
+    float detectedTime = -100.0f;
+    engine::BoxCollider* boxCol = nullptr;
+    engine::MeshCollider* meshCol = nullptr;
+    int currentPatternIndex = -1;
+
+    // Overridable operations, in slot order.
+    virtual void SetItemType() {}
+    virtual void ItemGet(Controller* controller);
+    virtual void HideObj();
+    virtual void Enable();
+    virtual void Disable();
+
+    void SetItemActive(bool value);
+    bool IsItemActive() const { return itemActive; }
+    int CurrentPatternIndex() const { return currentPatternIndex; }
+    void SetCurrentPatternIndex(int index) { currentPatternIndex = index; }
+
+    // Whether a forward direction heads right (+x), respectively left, given the world's right.
+    static bool LookRight(const glm::vec3& forward, const glm::vec3& right);
+    static bool LookLeft(const glm::vec3& forward, const glm::vec3& right);
+
+    // The box collider's local box times the local scale, else the mesh collider's world
+    // box times the local scale; the zero vector without either.
+    glm::vec3 GetBoxCenter() const;
+    glm::vec3 GetBoxSize() const;
+    // Corners of the box collider's world bounds, else the mesh collider's.
+    glm::vec3 GetBoxMax() const;
+    glm::vec3 GetBoxMin() const;
+
+    void Start() override;
 };

@@ -3,6 +3,8 @@
 #include "app/GameModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/TagsAndLayers.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Application.h"
@@ -25,6 +27,9 @@ void GameSceneFixture::SetUp() {
     AppEventHandler::totalTime = 0.0f;
     OrvaneMediation::sharedInstance.reset();
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
+    // The app's world: physics for the track's triggers, the headless render pass for visibility.
+    world().AddSubsystem(engine::RenderSystem::Headless());
+    world().AddSubsystem(std::make_unique<engine::PhysicsSystem>());
     world().AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Null));
     app::InstallGame(world());
     engine::SceneLoader::Install(world().scenes());

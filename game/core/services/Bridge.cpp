@@ -1,16 +1,331 @@
 #include "game/core/services/Bridge.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/services/ServicesPlugin.h"
 
 namespace Orvane {
+
+engine::Event<const std::string&, const std::string&, const std::string&, bool> Bridge::OnTransactionComplete;
+engine::Event<const TransactionResult&> Bridge::OnGenericTransactionComplete;
+engine::Event<bool> Bridge::OnBillingConnected;
+engine::Event<bool> Bridge::OnRetrieveProductFinished;
+engine::Event<bool, const std::string&, const std::string&> Bridge::OnProductConsumed;
+engine::Event<bool> Bridge::OnGameCenterAuth;
+engine::Event<bool, int> Bridge::OnScoreLoaded;
+engine::Event<> Bridge::OnPlayerDisconnected;
+engine::Event<const std::string&, bool> Bridge::OnPackageInstalled;
+engine::Event<const std::vector<AchievementInfo>&> Bridge::OnAchievementsLoaded;
+
+namespace {
+
+// A payload without a usable response code counts as this one: a plain store error.
+constexpr int kErrorResponse = 6;
+
+// The plug-in during one request; null, with a debug line, while none lives.
+engine::ServicesPlugin* Plugin(std::string_view request) {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    if (!plugin) engine::Log::Debug("Bridge: {} dropped: no services plug-in", request);
+    return plugin;
+}
+
+// ---- the plug-in's subscriptions ----
+
+// One event the bridge subscribed. The plug-in owns it through the handler, so it lives
+// exactly as long as the subscription, and expires with the plug-in itself.
+struct Listener {
+    engine::ServicesPlugin* plugin = nullptr;
+    engine::ServicesPlugin::Token token = 0;
+    void (*handler)(const std::string& payload) = nullptr;
+};
+
+std::map<std::string, std::weak_ptr<Listener>, std::less<>>& Listeners() {
+    static std::map<std::string, std::weak_ptr<Listener>, std::less<>> listeners;
+    return listeners;
+}
+
+std::shared_ptr<Listener> LiveListener(std::string_view eventName) {
+    auto& listeners = Listeners();
+    const auto it = listeners.find(eventName);
+    if (it == listeners.end()) return nullptr;
+    std::shared_ptr<Listener> live = it->second.lock();
+    if (!live) listeners.erase(it);  // its plug-in has gone
+    return live;
+}
+
+void Attach(std::string_view eventName, void (*handler)(const std::string& payload)) {
+    engine::ServicesPlugin* plugin = Plugin(eventName);
+    if (!plugin) return;
+    auto listener = std::make_shared<Listener>(Listener{plugin, 0, handler});
+    listener->token =
+        plugin->Subscribe(eventName, [listener](const std::string& payload) { listener->handler(payload); });
+    if (listener->token != 0) Listeners()[std::string(eventName)] = listener;
+}
+
+void Detach(std::string_view eventName) {
+    const std::shared_ptr<Listener> listener = LiveListener(eventName);
+    if (!listener) return;
+    Listeners().erase(Listeners().find(eventName));
+    listener->plugin->Unsubscribe(listener->token);
+}
+
+// ---- payloads ----
+
+// The payload's fields; an empty object, with an error line, when it is no JSON object.
+nlohmann::json Fields(const std::string& payload) {
+    nlohmann::json fields = nlohmann::json::parse(payload, nullptr, false);
+    if (fields.is_object()) return fields;
+    engine::Log::Error("Bridge: the services plug-in sent a result that is no JSON object: {}", payload);
+    return nlohmann::json::object();
+}
+
+bool Has(const nlohmann::json& fields, const char* key, nlohmann::json::value_t type) {
+    const auto it = fields.find(key);
+    return it != fields.end() && it->type() == type;
+}
+
+std::string Text(const nlohmann::json& fields, const char* key) {
+    return Has(fields, key, nlohmann::json::value_t::string) ? fields.at(key).get<std::string>() : std::string();
+}
+
+bool Flag(const nlohmann::json& fields, const char* key) {
+    return Has(fields, key, nlohmann::json::value_t::boolean) && fields.at(key).get<bool>();
+}
+
+std::optional<std::int64_t> Integer(const nlohmann::json& fields, const char* key) {
+    const auto it = fields.find(key);
+    if (it == fields.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<std::int64_t>();
+}
+
+int ResponseCode(const nlohmann::json& fields) {
+    const std::optional<std::int64_t> code = Integer(fields, "response");
+    return code ? static_cast<int>(*code) : kErrorResponse;
+}
+
+// The error text that a result of this billing response code carries.
+std::string ErrorText(int responseCode) {
+    static constexpr std::array<std::pair<int, std::string_view>, 8> kTexts{{
+        {1, Bridge::BillingResponseResultUserCanceled},
+        {3, Bridge::BillingResponseResultBillingUnavailable},
+        {4, Bridge::BillingResponseResultItemUnavailable},
+        {5, Bridge::BillingResponseResultDeveloperError},
+        {6, Bridge::BillingResponseResultError},
+        {7, Bridge::BillingResponseResultItemAlreadyOwned},
+        {8, Bridge::BillingResponseResultItemNotOwned},
+        {-1005, Bridge::BillingHelperUserCancelled},
+    }};
+    for (const auto& [code, text] : kTexts)
+        if (code == responseCode) return std::string(text);
+    return std::string(Bridge::NoError);
+}
+
+// The low 32 bits, as the games service's 32-bit score.
+int Low32Bits(std::int64_t score) { return static_cast<int>(static_cast<std::uint32_t>(score)); }
+
+}  // namespace
+
+// ---- subscriptions ----
+
+void Bridge::addEventListener(std::string_view id) {
+    if (LiveListener(id)) return;
+    if (PayloadHandler handler = HandlerFor(id)) Attach(id, handler);
+}
+
+void Bridge::removeEventListener(std::string_view eventID) { Detach(eventID); }
+
+Bridge::PayloadHandler Bridge::HandlerFor(std::string_view eventName) {
+    if (eventName == ProductPurchased) return PurchaseHandler();
+    static constexpr std::array<std::pair<std::string_view, PayloadHandler>, 7> kHandlers{{
+        {GameCenterPlayerAuthenticated, &OnGameCenterAuthDelegate},
+        {GameCenterLeaderboardScoreLoaded, &OnScoreLoadedDelegate},
+        {PlayerDisconnected, &OnPlayerDisconnectedDelegate},
+        {BillingSetupFinished, &OnBillingConnectedDelegate},
+        {RetrieveProductFinished, &OnRetriveProductsFinishedDelegate},
+        {ProductConsumed, &OnProductConsumedDelegate},
+        {PackageInstalled, &checkPackageInstalled},
+    }};
+    for (const auto& [name, handler] : kHandlers)
+        if (name == eventName) return handler;
+    return nullptr;
+}
+
+Bridge::PayloadHandler Bridge::PurchaseHandler() {
+    if (!OnGenericTransactionComplete.empty()) {
+        engine::Log::Info("OnTransaction Generic");
+        return &OnGenericTransactionCompleteDelegate;
+    }
+    engine::Log::Info("OnTransaction Normal");
+    return &OnTransactionCompleteDelegate;
+}
+
+// ---- results ----
+
+void Bridge::OnGameCenterAuthDelegate(const std::string& payload) {
+    OnGameCenterAuth.Raise(Flag(Fields(payload), "success"));
+}
+
+void Bridge::OnScoreLoadedDelegate(const std::string& payload) {
+    const nlohmann::json fields = Fields(payload);
+    if (!Has(fields, "leaderboardId", nlohmann::json::value_t::string)) return;
+    const std::optional<std::int64_t> score = Integer(fields, "score");
+    if (!score) return;
+    OnScoreLoaded.Raise(Flag(fields, "success"), Low32Bits(*score));
+}
+
+void Bridge::OnPlayerDisconnectedDelegate(const std::string&) { OnPlayerDisconnected.Raise(); }
+
+void Bridge::OnBillingConnectedDelegate(const std::string& payload) {
+    const bool success = ResponseCode(Fields(payload)) == 0;
+    Detach(BillingSetupFinished);
+    OnBillingConnected.Raise(success);
+}
+
+void Bridge::OnRetriveProductsFinishedDelegate(const std::string& payload) {
+    Detach(RetrieveProductFinished);
+    OnRetrieveProductFinished.Raise(ResponseCode(Fields(payload)) == 0);
+}
+
+void Bridge::OnTransactionCompleteDelegate(const std::string& payload) {
+    const nlohmann::json fields = Fields(payload);
+    const int code = ResponseCode(fields);
+    engine::Log::Info("OnTransaction Response: {}", code);
+    OnTransactionComplete.Raise("", Text(fields, "productId"), ErrorText(code), code == 0);
+}
+
+void Bridge::OnGenericTransactionCompleteDelegate(const std::string& payload) {
+    const nlohmann::json fields = Fields(payload);
+    const int code = ResponseCode(fields);
+    OnGenericTransactionComplete.Raise(TransactionResult(Text(fields, "productId"), code == 0, ErrorText(code),
+                                                         Text(fields, "originalJson"), Text(fields, "signature")));
+}
+
+void Bridge::OnProductConsumedDelegate(const std::string& payload) {
+    const nlohmann::json fields = Fields(payload);
+    const int code = ResponseCode(fields);
+    OnProductConsumed.Raise(code == 0, Text(fields, "productId"), ErrorText(code));
+}
+
+void Bridge::checkPackageInstalled(const std::string& payload) {
+    const nlohmann::json fields = Fields(payload);
+    if (!Has(fields, "packageName", nlohmann::json::value_t::string)) return;
+    OnPackageInstalled.Raise(Text(fields, "packageName"), Flag(fields, "installed"));
+}
+
+// ---- games service ----
+
+void Bridge::initGameCenterManager() {
+    engine::Log::Info("Bridge.InitGameCenter");
+    if (engine::ServicesPlugin* plugin = Plugin("initGameCenterManager")) plugin->games().SignIn();
+}
+
+bool Bridge::IsPlayerConnected() {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    return plugin && plugin->games().isPlayerConnected();
+}
+
+void Bridge::loadCurrentPlayerScore(const std::string& leaderboardId) {
+    if (engine::ServicesPlugin* plugin = Plugin("loadCurrentPlayerScore"))
+        plugin->games().LoadCurrentPlayerScore(leaderboardId);
+}
+
+void Bridge::reportScore(std::int64_t score, const std::string& leaderboardId) {
+    engine::Log::Debug("Bridge: reportScore {} to {}", score, leaderboardId);
+    if (engine::ServicesPlugin* plugin = Plugin("reportScore")) plugin->games().ReportScore(score, leaderboardId);
+}
+
+void Bridge::showLeaderboard(const std::string& leaderboardId) {
+    if (engine::ServicesPlugin* plugin = Plugin("showLeaderboard")) plugin->games().ShowLeaderboard(leaderboardId);
+}
+
+void Bridge::UnlockAchievement(const std::string& id) {
+    engine::Log::Debug("Bridge: UnlockAchievement {}", id);
+    if (engine::ServicesPlugin* plugin = Plugin("UnlockAchievement")) plugin->games().UnlockAchievement(id);
+}
+
+// ---- billing ----
+
+void Bridge::addProduct(const std::string& packId) {
+    if (engine::ServicesPlugin* plugin = Plugin("addProduct")) plugin->billing().AddProduct(packId);
+}
+
+void Bridge::loadStore() {
+    if (engine::ServicesPlugin* plugin = Plugin("loadStore")) plugin->billing().Connect();
+}
+
+void Bridge::RetrieveProducDetails() {
+    if (engine::ServicesPlugin* plugin = Plugin("RetrieveProducDetails")) plugin->billing().RetrieveProductDetails();
+}
+
+void Bridge::buyProduct(const std::string& productId) {
+    if (engine::ServicesPlugin* plugin = Plugin("buyProduct")) plugin->billing().BuyProduct(productId);
+}
+
+void Bridge::Consume(const std::string& packId) {
+    if (engine::ServicesPlugin* plugin = Plugin("Consume")) plugin->billing().Consume(packId);
+}
+
+bool Bridge::IsProductPurchased(const std::string& packId) {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    return plugin && plugin->billing().IsProductPurchased(packId);
+}
+
+std::string Bridge::getProductLocalizedPrice(const std::string& productId) {
+    const std::optional<ProductTemplate> product = GetProductById(productId);
+    return product ? product->LocalizedPrice : std::string("BUY");
+}
+
+std::optional<ProductTemplate> Bridge::GetProductById(const std::string& productId) {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    return ProductTemplate::Cast(plugin ? plugin->billing().FindProduct(productId) : nullptr);
+}
+
+bool Bridge::IsStoreLoaded() {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    return plugin && plugin->billing().isStoreLoaded();
+}
+
+bool Bridge::IsConnected() {
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    return plugin && plugin->billing().isConnected();
+}
+
+// ---- device services ----
+
+void Bridge::CheckIsPackageInstalled(const std::string& packageId) {
+    if (engine::ServicesPlugin* plugin = Plugin("CheckIsPackageInstalled"))
+        plugin->device().CheckIsPackageInstalled(packageId);
+}
+
+void Bridge::openUrl(const std::string& url) {
+    if (engine::ServicesPlugin* plugin = Plugin("openUrl")) plugin->device().OpenUrl(url);
+}
+
+void Bridge::sendMail(const std::string& subject, const std::string& email) {
+    if (engine::ServicesPlugin* plugin = Plugin("sendMail")) plugin->device().SendMail(email, subject, "");
+}
+
+void Bridge::startShareIntent(const std::string& caption, const std::string& message) {
+    if (engine::ServicesPlugin* plugin = Plugin("startShareIntent")) plugin->device().Share(caption, message);
+}
+
+// ---- analytics and platform ----
 
 void Bridge::logEventGoogleAnalytics(const std::string&, const std::string&, const std::string&,
                                      const std::vector<std::string>&) {}
 
-void Bridge::reportScore(std::int64_t score, const std::string& leaderboardId) {
-    engine::Log::Debug("Bridge: reportScore {} to {}", score, leaderboardId);
-}
+void Bridge::logScreenGoogleAnalytics(const std::string&, const std::vector<std::string>&) {}
 
-void Bridge::UnlockAchievement(const std::string& id) { engine::Log::Debug("Bridge: UnlockAchievement {}", id); }
+bool Bridge::isiOSOrAndroid() { return engine::Application::isMobilePlatform(); }
+
+double Bridge::secondsFromUnixStartUntillNow() { return static_cast<double>(engine::Clock::UnixSeconds()); }
 
 }  // namespace Orvane

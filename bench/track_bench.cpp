@@ -1,0 +1,142 @@
+// The road with the shipped patterns: the loading of all pools, the laying of one floor,
+// and a frame of the three-frame recycle while the car keeps reaching the spawn checker.
+// Each reports its heap allocations.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "engine/core/TagsAndLayers.h"
+#include "engine/core/World.h"
+#include "engine/data/PrefabRef.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "game/core/ColliderSpawnCheck.h"
+#include "game/core/GameAttribute.h"
+#include "game/core/GameController.h"
+#include "game/core/PatternSystem.h"
+#include "game/core/services/GameData.h"
+#include "game/track_contents/FloorMaterialSelector.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The shipped data, beside this file's directory.
+const std::filesystem::path kDataRoot = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+
+// A world with the run controller, the run values (a race on) and the generator of the
+// game scene, its pools not yet built.
+class Road {
+public:
+    Road() {
+        spdlog::set_level(spdlog::level::warn);
+        world_.scenes().CreateScene("Bench");
+        engine::Resources::SetRoot(kDataRoot);
+        engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+        engine::SceneLoader::Install(world_.scenes());
+        GameData::SaveFirstPlay(false);
+        GameData::SaveTutorial(false);
+        engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        GameAttribute* race = engine::GameObject::Create("GameSingleton")->AddComponent<GameAttribute>();
+        race->isPlaying = true;
+        race->life = 1.0f;
+        world_.BeginBatch();
+        road_ = engine::GameObject::Create("PatternSystemManager")->AddComponent<PatternSystem>();
+        road_->itemPatternFile = "patterns/Road.items.txt";
+        road_->buildingPatternFile = "patterns/Road.buildings.txt";
+        road_->floor_Pref = engine::PrefabRef("prefabs/track/Floor.json");
+        road_->spawnObj_Pref = engine::PrefabRef("prefabs/track/SpawnCheck.json");
+        road_->floorMaterialSelector = FloorMaterialSelector::Load("settings/FloorMaterialSelector.json");
+        world_.EndBatch();
+        car_ = engine::GameObject::Create("Car");
+    }
+    void Load() {
+        while (!road_->GetLoadingComplete()) world_.Frame();
+        road_->Reseted();
+        ColliderSpawnCheck::Instance()->SetPlayer(car_);
+    }
+    engine::World& world() { return world_; }
+    PatternSystem& road() { return *road_; }
+    engine::GameObject& car() { return *car_; }
+
+private:
+    engine::World world_;
+    PatternSystem* road_ = nullptr;
+    engine::GameObject* car_ = nullptr;
+};
+
+void BM_LoadAllPools(benchmark::State& state) {
+    std::size_t copies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto road = std::make_unique<Road>();
+        state.ResumeTiming();
+        road->Load();
+        state.PauseTiming();
+        copies = road->road().item_Obj.size() + road->road().building_Obj.size();
+        road.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pooled_copies"] = static_cast<double>(copies);
+}
+BENCHMARK(BM_LoadAllPools)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LayOneFloor(benchmark::State& state) {
+    Road road;
+    road.Load();
+    PatternSystem& system = road.road();
+    QueueFloor* floor = system.queneFloor.front();
+    std::size_t lays = 0;
+    const std::size_t before = bench::g_allocations.load();
+    for (auto _ : state) {
+        system.disableBuildingsAt(floor);
+        system.disableItemsAt(floor, true);
+        system.addBuildingToPattern(floor, false);
+        system.randomItem = system.getItemPattern(false);
+        system.selectFloorMaterial(floor, system.randomItem);
+        system.checkTypeItemFormAdd(floor, false);
+        ++lays;
+    }
+    state.counters["allocs_per_floor"] =
+        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(lays);
+}
+BENCHMARK(BM_LayOneFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_RecycleFrame(benchmark::State& state) {
+    Road road;
+    road.Load();
+    engine::Transform* checker = road.road().spawnObj_Obj->transform();
+    auto chase = [&] { road.car().transform()->SetPosition(checker->position()); };
+    for (int warmUp = 0; warmUp < 200; ++warmUp) {
+        chase();
+        road.world().Frame();
+    }
+    std::size_t frames = 0;
+    const std::size_t before = bench::g_allocations.load();
+    for (auto _ : state) {
+        chase();
+        road.world().Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["floors_laid"] = (checker->position().z - 64.0f) / 32.0f;
+}
+BENCHMARK(BM_RecycleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,11 @@
+#include "game/core/SetBuilding.h"
+
+#include "game/core/RoadSide.h"
+
+std::vector<int>& SetBuilding::StateBuildingOn(const RoadSide* side) {
+    return side == RoadSide::Left() ? stateBuilding_Left : stateBuilding_Right;
+}
+
+const std::vector<int>& SetBuilding::StateBuildingOn(const RoadSide* side) const {
+    return side == RoadSide::Left() ? stateBuilding_Left : stateBuilding_Right;
+}

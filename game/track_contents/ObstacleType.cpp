@@ -1,0 +1,3 @@
+#include "game/track_contents/ObstacleType.h"
+
+BV_REFLECT(ObstacleType, Item)
