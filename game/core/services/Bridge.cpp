@@ -185,7 +185,7 @@ void Bridge::OnPlayerDisconnectedDelegate(const std::string&) { OnPlayerDisconne
 
 void Bridge::OnBillingConnectedDelegate(const std::string& payload) {
     const bool success = ResponseCode(Fields(payload)) == 0;
-    Detach(BillingSetupFinished);
+    if (success) Detach(BillingSetupFinished);
     OnBillingConnected.Raise(success);
 }
 
