@@ -81,9 +81,8 @@ private:
 void BM_LoadAllPools(benchmark::State& state) {
     std::size_t copies = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // From reading the pattern files (when the generator wakes) to loading complete.
         auto road = std::make_unique<Road>();
-        state.ResumeTiming();
         road->Load();
         state.PauseTiming();
         copies = road->road().item_Obj.size() + road->road().building_Obj.size();
@@ -136,6 +135,27 @@ void BM_RecycleFrame(benchmark::State& state) {
     state.counters["floors_laid"] = (checker->position().z - 64.0f) / 32.0f;
 }
 BENCHMARK(BM_RecycleFrame)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of driving at 12 units a second: the pools and the world's components stay
+// as they were after loading.
+void BM_TenMinutesOfDriving(benchmark::State& state) {
+    for (auto _ : state) {
+        Road road;
+        road.Load();
+        const std::size_t components = road.world().componentCount();
+        const std::size_t items = road.road().item_Obj.size();
+        for (int frame = 0; frame < 36000; ++frame) {
+            road.car().transform()->Translate({0.0f, 0.0f, 12.0f / 60.0f});
+            road.world().Frame();
+        }
+        state.counters["floors_laid"] = (road.road().posFloorLast.z - 160.0f) / 32.0f;
+        state.counters["component_change"] =
+            static_cast<double>(road.world().componentCount()) - static_cast<double>(components);
+        state.counters["pooled_item_change"] =
+            static_cast<double>(road.road().item_Obj.size()) - static_cast<double>(items);
+    }
+}
+BENCHMARK(BM_TenMinutesOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -13,8 +13,3 @@ void ActiveObstacleList::Remove(engine::GameObject* obstacle) {
     for (Cursor* c = readers_; c; c = c->outer)
         if (index < c->next) --c->next;
 }
-
-void ActiveObstacleList::Clear() {
-    items_.clear();
-    for (Cursor* c = readers_; c; c = c->outer) c->next = 0;
-}

@@ -16,7 +16,6 @@ public:
     void Add(engine::GameObject* obstacle);
     // Removes the first occurrence; nothing when absent.
     void Remove(engine::GameObject* obstacle);
-    void Clear();
 
     // Calls `visit(obstacle)` for every entry, including those added meanwhile.
     template <class F> void ForEach(F&& visit) {
@@ -32,10 +31,6 @@ public:
 
     const std::vector<engine::GameObject*>& items() const { return items_; }
     std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    engine::GameObject* operator[](std::size_t i) const { return items_[i]; }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
 
 private:
     // The read positions of the ForEach calls in progress, innermost first.

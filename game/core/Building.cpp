@@ -33,11 +33,6 @@ void Building::Disable() {
     }
 }
 
-void Building::Reset() {
-    buildingActive = false;
-    transform()->SetParent(nullptr);
-}
-
 void Building::ChooseStop() {
     const GameController* run = GameController::Instance();
     const int count = run ? static_cast<int>(run->crossStops.size()) : 0;

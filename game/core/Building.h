@@ -37,8 +37,6 @@ public:
 
     void Enable();
     void Disable();
-    // Off the road without the rest of Disable: the flag cleared and detached.
-    void Reset();
     // A new stop, different from the previous one whenever there is another to take.
     void ChooseStop();
     const GameController::CrossStop& GetStop() const { return stop; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -190,11 +191,14 @@ engine::Task PatternSystem::InitBuilding() {
     loadingPercent = 80.0f;
     CreateFloors();
     loadingPercent = 100.0f;
+    engine::Log::Debug("track: {} floors, {} buildings and {} items pooled", floor_Obj.size(), building_Obj.size(),
+                       item_Obj.size());
     OnLoadingComplete.Raise();
     CreateSpawnChecker();
     setPoolEnabled(false);
     co_await engine::NextFrame{};
     loadingComplete = true;
+    StartCoroutine(StreamFloors());
 }
 
 void PatternSystem::ConvertPatternToItemTpyeSet() {
@@ -333,7 +337,7 @@ void PatternSystem::Update() {
     if (colSpawnCheck && colSpawnCheck->isCollision && updateFloorEnded) {
         colSpawnCheck->isCollision = false;
         updateFloorEnded = false;
-        StartCoroutine(SetPosFloor());
+        recycleRequested_ = true;
     }
 }
 
@@ -343,37 +347,54 @@ void PatternSystem::MoveChecker(float z) {
     colSpawnCheck->nextPos = z;
 }
 
-engine::Task PatternSystem::SetPosFloor() {
-    if (queneFloor.empty()) co_return;
-    MoveChecker(colSpawnCheck->headParent->transform()->position().z + nextPosFloor);
-    ClearFloor(queneFloor.front());
-    StartCoroutine(addPattern());
+// One standing task runs every recycle and lay, so driving starts no task and allocates
+// nothing; a recycle asked for in this frame's update begins in this frame's task stage.
+engine::Task PatternSystem::StreamFloors() {
+    for (;;) {
+        co_await engine::NextFrame{};
+        if (!recycleRequested_) continue;
+        recycleRequested_ = false;
+        if (!SetPosFloor()) continue;
+        QueueFloor* floor = addPatternBegin();
+        co_await engine::NextFrame{};
+        addPatternItems(floor);
+        co_await engine::NextFrame{};
+        addPatternEnd(floor);
+    }
 }
 
-engine::Task PatternSystem::addPattern() {
+bool PatternSystem::SetPosFloor() {
+    if (queneFloor.empty()) return false;
+    MoveChecker(colSpawnCheck->headParent->transform()->position().z + nextPosFloor);
+    ClearFloor(queneFloor.front());
+    return true;
+}
+
+QueueFloor* PatternSystem::addPatternBegin() {
     QueueFloor* floor = queneFloor.front();
     queneFloor.erase(queneFloor.begin());
     layingFloor_ = floor;
     addBuildingToPattern(floor, false);
     randomItem = getItemPattern(false);
     selectFloorMaterial(floor, randomItem);
-    co_await engine::NextFrame{};
+    return floor;
+}
 
-    if (ValidIndex(randomItem, patternItem.size())) {
-        if (showItemPatternFaster && ValidIndex(showItemPatternFasterFloor, queneFloor.size()))
-            checkTypeItemFormAdd(queneFloor[static_cast<std::size_t>(showItemPatternFasterFloor)], true);
-        else
-            checkTypeItemFormAdd(floor, false);
-        showItemPatternFaster = false;
-    }
-    co_await engine::NextFrame{};
+void PatternSystem::addPatternItems(QueueFloor* floor) {
+    if (!ValidIndex(randomItem, patternItem.size())) return;
+    if (showItemPatternFaster && ValidIndex(showItemPatternFasterFloor, queneFloor.size()))
+        checkTypeItemFormAdd(queneFloor[static_cast<std::size_t>(showItemPatternFasterFloor)], true);
+    else
+        checkTypeItemFormAdd(floor, false);
+    showItemPatternFaster = false;
+}
 
+void PatternSystem::addPatternEnd(QueueFloor* floor) {
     floor->floorObj->transform()->SetPosition(posFloorLast);
     posFloorLast.z += nextPosFloor;
     queneFloor.push_back(floor);
     layingFloor_ = nullptr;
     updateFloorEnded = true;
-    co_await engine::NextFrame{};
 }
 
 // --- placing and clearing ------------------------------------------------------------------
@@ -511,7 +532,9 @@ void PatternSystem::Reseted() {
     for (QueueFloor* floor : queneFloor) ClearFloor(floor);
     posFloorLast.z = nextPosFloor;
     StopAllCoroutines();
+    recycleRequested_ = false;
     SetPosStarter();
+    StartCoroutine(StreamFloors());
 }
 
 void PatternSystem::SetPosStarter() {

@@ -50,7 +50,6 @@ public:
 
     // The parking place of every pooled copy that is not on the road.
     static const glm::vec3 posStart;
-    static glm::vec3 GetPosStart() { return posStart; }
     // The index laid while a boss other than the helicopter bomber is on the road, and on
     // the empty first floors; beyond the patterns, it means a floor without items.
     static constexpr int kBossRoadPattern = 152;
@@ -175,8 +174,6 @@ public:
     bool IsInstantiatingItems() const { return shouldInstantiateItems; }
     // A tunnel or a multi-step item pattern is in progress.
     bool IsMakingComplexPattern() const { return makeTunnel || mpInd != -1; }
-    bool IsMakingTunnel() const { return makeTunnel; }
-    const std::vector<engine::GameObject*>& GetItems() const { return item_Obj; }
 
     // The obstacles enabled on the road: the live list. Readers whose work may disable an
     // obstacle go through ActiveObstacleList::ForEach.
@@ -265,8 +262,12 @@ private:
     engine::Task CalAmountItem();
     engine::Task CalAmountBuilding();
     engine::Task InitBuilding();
-    engine::Task SetPosFloor();
-    engine::Task addPattern();
+    engine::Task StreamFloors();
+    // The recycle (false without floors) and the three steps of the lay, a frame apart.
+    bool SetPosFloor();
+    QueueFloor* addPatternBegin();
+    void addPatternItems(QueueFloor* floor);
+    void addPatternEnd(QueueFloor* floor);
     void SetPosStarter();
 
     void LoadPatternFiles();
@@ -303,4 +304,5 @@ private:
     QueueFloor* layingFloor_ = nullptr;  // out of the queue between the lay's first and last step
     bool saveMeLayout_ = false;          // the next layout follows a save-me of the running race
     bool resetPending_ = false;          // a road reset came before the pools existed
+    bool recycleRequested_ = false;      // the checker was reached: the standing task recycles
 };

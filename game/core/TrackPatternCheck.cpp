@@ -73,7 +73,8 @@ std::vector<std::string> TrackPatternCheck::ItemProblems(const ItemPatternSet& i
         for (const TunnelType* kind : TunnelType::AllTypes()) {
             const std::string cell = TunnelCell(items.patternItem[p], itemTemplates, kind);
             if (cell.empty()) continue;
-            problems.push_back(items.file + ": pattern " + std::to_string(p) + ": " + cell +
+            const std::string title = p < items.titles.size() && !items.titles[p].empty() ? " (" + items.titles[p] + ")" : "";
+            problems.push_back(items.file + ": pattern " + std::to_string(p) + title + ": " + cell +
                                ": a tunnel piece, so the pattern needs a level");
             break;
         }

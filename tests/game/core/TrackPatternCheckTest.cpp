@@ -119,7 +119,7 @@ TEST(TrackPatternValidationTest, TheDataValidatorReportsEveryBrokenRuleOfAPatter
         engine::DataValidator::ValidateAll(std::string(BRACKENVOLT_TEST_DATA_DIR) + "/data/track_broken");
     const std::string all = Joined(lines);
     EXPECT_TRUE(AnyLineHas(lines, "patterns/Broken.items.txt: template 'N' (prefabs/items/NoItem.json)")) << all;
-    EXPECT_TRUE(AnyLineHas(lines, "patterns/Broken.items.txt: pattern 12: row 15, lane Middle: a tunnel piece")) << all;
+    EXPECT_TRUE(AnyLineHas(lines, "patterns/Broken.items.txt: pattern 12 (Corridor without a level): row 15, lane Middle: a tunnel piece")) << all;
     EXPECT_TRUE(AnyLineHas(lines, "patterns/Broken.buildings.txt: template 'Z'")) << all;
     EXPECT_TRUE(AnyLineHas(lines, "two-lane left tunnel corridor")) << all;
     EXPECT_TRUE(AnyLineHas(lines, "every theme is a tunnel theme")) << all;
@@ -138,7 +138,7 @@ TEST_F(TrackPatternCheckTest, AGeneratorWithBrokenPatternFilesRefusesToWake) {
         world().scenes().LoadScene("Road");
         FAIL() << "the broken road was loaded";
     } catch (const engine::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("pattern 12: row 15, lane Middle"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pattern 12 (Corridor without a level): row 15, lane Middle"), std::string::npos) << e.what();
     }
 }
 
