@@ -2,8 +2,6 @@
 // running task; reports the frame cost and heap allocations per steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
@@ -11,17 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-
-// The replacement pair below is matched; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -11,12 +11,13 @@
 namespace testing_support {
 
 // Collects, bare of time stamps, every line logged at `level` or above while it lives, and
-// puts the previous logger back when it goes.
+// puts the previous logger back when it goes. `pattern` is spdlog's ("%l %v" keeps the level).
 class LogCapture {
 public:
-    explicit LogCapture(spdlog::level::level_enum level = spdlog::level::debug) : previous_(spdlog::default_logger()) {
+    explicit LogCapture(spdlog::level::level_enum level = spdlog::level::debug, const char* pattern = "%v")
+        : previous_(spdlog::default_logger()) {
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        sink->set_pattern("%v");
+        sink->set_pattern(pattern);
         auto logger = std::make_shared<spdlog::logger>("capture", sink);
         logger->set_level(level);
         spdlog::set_default_logger(logger);

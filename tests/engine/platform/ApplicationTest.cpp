@@ -2,7 +2,6 @@
 #include "engine/platform/ApplicationListener.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <sys/stat.h>
@@ -21,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LogCapture.h"
+
 namespace fs = std::filesystem;
 using engine::Application;
 using engine::ApplicationListener;
@@ -28,25 +29,6 @@ using engine::RuntimePlatform;
 
 namespace {
 
-// Sends spdlog's default logger to a string for one scope.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-        sink->set_pattern("%l %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return stream_.str(); }
-    int lines() const {
-        const std::string t = text();
-        return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
-    }
-
-private:
-    std::shared_ptr<spdlog::logger> previous_;
-    std::ostringstream stream_;
-};
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -291,12 +273,12 @@ TEST_F(ApplicationTest, OpenUrlSchemeFilter) {
 }
 
 TEST_F(ApplicationTest, ARefusedAddressIsLoggedOnOneLine) {
-    LogCapture log;
+    testing_support::LogCapture log(spdlog::level::trace, "%l %v");  // keeps "error"/"warning"
     EXPECT_FALSE(Application::OpenURL("javascript:x\nforged line\x1b[2J"));
-    EXPECT_EQ(log.lines(), 1) << log.text();
-    EXPECT_NE(log.text().find("warning Application: refused to open 'javascript:x\\x0aforged line\\x1b[2J'"),
+    EXPECT_EQ(static_cast<int>(log.Lines().size()), 1) << log.Text();
+    EXPECT_NE(log.Text().find("warning Application: refused to open 'javascript:x\\x0aforged line\\x1b[2J'"),
               std::string::npos)
-        << log.text();
+        << log.Text();
 }
 
 TEST_F(ApplicationTest, OpenUrlWithoutAWindowOnlyLogs) {
@@ -304,9 +286,9 @@ TEST_F(ApplicationTest, OpenUrlWithoutAWindowOnlyLogs) {
     Application::SetUrlOpenerForTests([&](const std::string& url) { opened.push_back(url); });
     EXPECT_FALSE(Application::hasWindow());
     {
-        LogCapture log;
+        testing_support::LogCapture log(spdlog::level::trace, "%l %v");  // keeps "error"/"warning"
         EXPECT_TRUE(Application::OpenURL("https://example.com"));
-        EXPECT_NE(log.text().find("https://example.com"), std::string::npos) << log.text();
+        EXPECT_NE(log.Text().find("https://example.com"), std::string::npos) << log.Text();
     }
     EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
     EXPECT_TRUE(opened.empty());

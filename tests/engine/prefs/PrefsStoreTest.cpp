@@ -2,7 +2,6 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <signal.h>
@@ -27,31 +26,14 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/LogCapture.h"
+
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 using engine::PrefsStore;
 
 namespace {
 
-// Sends spdlog's default logger to a string for one scope.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-        sink->set_pattern("%l %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return stream_.str(); }
-    int lines() const {
-        const std::string t = text();
-        return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
-    }
-
-private:
-    std::shared_ptr<spdlog::logger> previous_;
-    std::ostringstream stream_;
-};
 
 // A fresh directory per test, removed afterwards.
 class TempDir {
@@ -334,12 +316,12 @@ TEST_F(PrefsStoreTest, FlushFailureReturnsFalseAndKeepsThePendingChanges) {
     fs::rename(data, aside);
     std::ofstream(data) << "in the way";
     {
-        LogCapture log;
+        testing_support::LogCapture log(spdlog::level::trace, "%l %v");  // keeps "error"/"warning"
         EXPECT_FALSE(store.Flush());
-        EXPECT_EQ(log.lines(), 1) << log.text();
-        EXPECT_NE(log.text().find("error prefs: could not save 2 pending change(s) to '" + file.string() + "'"),
+        EXPECT_EQ(static_cast<int>(log.Lines().size()), 1) << log.Text();
+        EXPECT_NE(log.Text().find("error prefs: could not save 2 pending change(s) to '" + file.string() + "'"),
                   std::string::npos)
-            << log.text();
+            << log.Text();
     }
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(store.GetInt("a"), 2);
