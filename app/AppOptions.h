@@ -17,7 +17,7 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     std::string dataDir;             // preferences directory; empty: the default one
     std::string dataRoot;            // game data
-    std::string scene = "Demo";
+    std::string scene = "Loading";
     std::string platform = "android";
     std::string screenshot;          // PNG written after the last frame
     bool validateData = false;

@@ -1,5 +1,7 @@
 #include "tests/support/GameSceneFixture.h"
 
+#include "game/core/GameLoader.h"
+
 #include "app/GameModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/TagsAndLayers.h"
@@ -45,7 +47,11 @@ void GameSceneFixture::TearDown() {
 }
 
 void GameSceneFixture::LoadGame() {
-    world().scenes().LoadScene("GamePlay");
+    // As the program starts: the loading scene builds the track pools and opens the game scene.
+    world().scenes().LoadScene("Loading");
+    for (int frame = 0; frame < 20 && world().scenes().activeScene()->name() != GameLoader::kGameScene; ++frame)
+        StepFrames(1);
+    ASSERT_EQ(world().scenes().activeScene()->name(), GameLoader::kGameScene);
     StepFrames(1);
 }
 

@@ -15,7 +15,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the scene and runs its first frame, so every object has started. With the
+    // Runs the loading scene until it has opened the game scene, then the game scene's first
+    // frame, so every object has started. With the
     // tutorial pending the first race then starts by itself; SkipTutorial() before
     // loading opens the home panel instead.
     void LoadGame();
