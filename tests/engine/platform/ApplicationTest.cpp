@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Application;
@@ -28,6 +30,9 @@ using engine::ApplicationListener;
 using engine::RuntimePlatform;
 
 namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
 
 
 class ApplicationTest : public ::testing::Test {
@@ -297,42 +302,7 @@ TEST_F(ApplicationTest, OpenUrlWithoutAWindowOnlyLogs) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com"}));
 }
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
 
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bv-app-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A stand-in xdg-open on PATH records its arguments: the address arrives as one
 // argument, byte for byte, with nothing run by a shell.

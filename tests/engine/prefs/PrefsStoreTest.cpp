@@ -27,6 +27,8 @@
 #include <thread>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -34,48 +36,11 @@ using engine::PrefsStore;
 
 namespace {
 
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bv-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
 
-private:
-    fs::path path_;
-};
 
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 std::string DescribeStatus(int status) {
     if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
@@ -467,7 +432,7 @@ TEST_F(PrefsStoreTest, DefaultDirectoryFallsBackToHome) {
     EXPECT_EQ(PrefsStore::DefaultDirectory(), home / ".local" / "share" / "brackenvolt");
     EXPECT_TRUE(fs::is_directory(home / ".local" / "share" / "brackenvolt"));
 
-    ScopedEnv relative("XDG_DATA_HOME", "relative/dir");  // not absolute: ignored, as the spec says
+    ScopedEnv relative("XDG_DATA_HOME", "relative/dir");  // not absolute: ignored
     EXPECT_EQ(PrefsStore::DefaultDirectory(), home / ".local" / "share" / "brackenvolt");
 }
 
