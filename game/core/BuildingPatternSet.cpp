@@ -17,15 +17,11 @@ BuildingPatternSet BuildingPatternSet::Parse(const PatternText& text) {
     out.file = text.file();
     bool haveTemplates = false;
     for (const PatternText::Section& section : text.sections()) {
+        if (PatternTemplates::ReadSharedSection(text, section, out.templates, haveTemplates,
+                                                [&] { out.ParsePattern(text, section); }))
+            continue;
         const std::string name = PatternText::Join(section.name, 0);
-        if (name == "templates") {
-            if (haveTemplates) throw text.Error(section.number, "templates", "given twice");
-            out.templates = PatternTemplates::Parse(text, section);
-            haveTemplates = true;
-        } else if (section.name[0] == "pattern") {
-            if (!haveTemplates) throw text.Error(section.number, name, "the [templates] must come before the patterns");
-            out.ParsePattern(text, section);
-        } else if (name == "tunnel themes") {
+        if (name == "tunnel themes") {
             for (const PatternText::Line& line : section.lines)
                 for (const std::string& word : line.words) out.tunnelTheme.push_back(text.ToInt(word, line.number, name));
         } else {

@@ -16,15 +16,11 @@ ItemPatternSet ItemPatternSet::Parse(const PatternText& text) {
     bool haveTemplates = false;
     bool haveBoss = false;
     for (const PatternText::Section& section : text.sections()) {
+        if (PatternTemplates::ReadSharedSection(text, section, out.templates, haveTemplates,
+                                                [&] { out.ParsePattern(text, section); }))
+            continue;
         const std::string name = PatternText::Join(section.name, 0);
-        if (name == "templates") {
-            if (haveTemplates) throw text.Error(section.number, "templates", "given twice");
-            out.templates = PatternTemplates::Parse(text, section);
-            haveTemplates = true;
-        } else if (section.name[0] == "pattern") {
-            if (!haveTemplates) throw text.Error(section.number, name, "the [templates] must come before the patterns");
-            out.ParsePattern(text, section);
-        } else if (name == "difficulty windows") {
+        if (name == "difficulty windows") {
             out.ParseWindows(text, section);
         } else if (name == "boss patterns") {
             out.ParseBoss(text, section);

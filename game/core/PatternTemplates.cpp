@@ -30,3 +30,19 @@ int PatternTemplates::TypeOf(const std::string& symbol) const {
     const auto it = std::find(symbols.begin(), symbols.end(), symbol);
     return it == symbols.end() ? 0 : static_cast<int>(it - symbols.begin()) + 1;
 }
+
+bool PatternTemplates::ReadSharedSection(const PatternText& text, const PatternText::Section& section,
+                                         PatternTemplates& templates, bool& haveTemplates,
+                                         const std::function<void()>& parsePattern) {
+    const std::string name = PatternText::Join(section.name, 0);
+    if (name == "templates") {
+        if (haveTemplates) throw text.Error(section.number, "templates", "given twice");
+        templates = Parse(text, section);
+        haveTemplates = true;
+        return true;
+    }
+    if (section.name[0] != "pattern") return false;
+    if (!haveTemplates) throw text.Error(section.number, name, "the [templates] must come before the patterns");
+    parsePattern();
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ public:
 
     // Reads the section; errors name the line.
     static PatternTemplates Parse(const PatternText& text, const PatternText::Section& section);
+
+    // The sections every pattern file shares: [templates] once, before any [pattern N],
+    // each of which goes to `parsePattern`. False for any other section.
+    static bool ReadSharedSection(const PatternText& text, const PatternText::Section& section,
+                                  PatternTemplates& templates, bool& haveTemplates,
+                                  const std::function<void()>& parsePattern);
 
     // The 1-based type of a symbol; 0 when none has it.
     int TypeOf(const std::string& symbol) const;
