@@ -15,10 +15,10 @@
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
-#include "game/core/ColliderSpawnCheck.h"
+#include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/core/services/GameData.h"
 #include "game/track_contents/FloorMaterialSelector.h"
 

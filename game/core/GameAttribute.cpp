@@ -7,7 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/core/services/SoundManager.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyFollow.h"

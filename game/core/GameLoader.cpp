@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/data/LoadContext.h"
 #include "engine/ui/UIProgressBar.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
 

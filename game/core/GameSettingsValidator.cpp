@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/opponents/BossManager.h"
 
 namespace {

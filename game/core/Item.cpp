@@ -3,7 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "game/core/Constants.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 
 void Item::Start() {
     boxCol = GetComponent<engine::BoxCollider>();

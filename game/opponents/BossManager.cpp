@@ -1,7 +1,7 @@
 #include "game/opponents/BossManager.h"
 
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 
 BossManager* BossManager::instance = nullptr;
 

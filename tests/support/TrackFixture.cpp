@@ -6,8 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
-#include "game/core/RoadSide.h"
+#include "game/core/track/PatternSystem.h"
+#include "game/core/track/RoadSide.h"
 #include "game/core/services/GameData.h"
 
 BV_REFLECT(RampObstacleForTests, ObstacleType)

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/data/PrefabRef.h"
-#include "game/core/SetBuilding.h"
-#include "game/core/SetItem.h"
+#include "game/core/track/SetBuilding.h"
+#include "game/core/track/SetItem.h"
 #include "game/track_contents/ObstacleType.h"
 #include "tests/support/WorldFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/core/ActiveObstacleList.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/ActiveObstacleList.h"
+#include "game/core/track/PatternSystem.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

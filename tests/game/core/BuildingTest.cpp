@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/Building.h"
+#include "game/core/track/Building.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "tests/support/ScriptedRandom.h"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/core/Building.h"
-#include "game/core/ColliderSpawnCheck.h"
+#include "game/core/track/Building.h"
+#include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
-#include "game/core/PatternSystem.h"
-#include "game/core/RoadLane.h"
+#include "game/core/track/PatternSystem.h"
+#include "game/core/track/RoadLane.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
 #include "game/meta/Missions.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameSettingsValidator.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/opponents/BossManager.h"
 #include "tests/support/WorldFixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/core/Item.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "game/core/GameController.h"
-#include "game/core/PatternSystem.h"
-#include "game/core/RoadLane.h"
-#include "game/core/RoadSide.h"
-#include "game/core/TunnelType.h"
+#include "game/core/track/PatternSystem.h"
+#include "game/core/track/RoadLane.h"
+#include "game/core/track/RoadSide.h"
+#include "game/core/track/TunnelType.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/data/DataError.h"
-#include "game/core/BuildingPatternSet.h"
-#include "game/core/ItemPatternSet.h"
-#include "game/core/PatternText.h"
-#include "game/core/RoadLane.h"
-#include "game/core/RoadSide.h"
+#include "game/core/track/BuildingPatternSet.h"
+#include "game/core/track/ItemPatternSet.h"
+#include "game/core/track/PatternText.h"
+#include "game/core/track/RoadLane.h"
+#include "game/core/track/RoadSide.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/core/RoadLane.h"
-#include "game/core/RoadSide.h"
+#include "game/core/track/RoadLane.h"
+#include "game/core/track/RoadSide.h"
 
 namespace {
 

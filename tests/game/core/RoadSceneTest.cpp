@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/core/ColliderSpawnCheck.h"
+#include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
-#include "game/core/PatternSystem.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/player/Controller.h"
 #include "tests/support/GameSceneFixture.h"
 

@@ -7,12 +7,12 @@
 #include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
-#include "game/core/Building.h"
-#include "game/core/BuildingPatternSet.h"
+#include "game/core/track/Building.h"
+#include "game/core/track/BuildingPatternSet.h"
 #include "game/core/Item.h"
-#include "game/core/ItemPatternSet.h"
-#include "game/core/RoadLane.h"
-#include "game/core/TrackPatternCheck.h"
+#include "game/core/track/ItemPatternSet.h"
+#include "game/core/track/RoadLane.h"
+#include "game/core/track/TrackPatternCheck.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {

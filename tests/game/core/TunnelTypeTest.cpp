@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/TunnelType.h"
+#include "game/core/track/TunnelType.h"
 
 namespace {
 

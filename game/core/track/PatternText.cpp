@@ -1,4 +1,4 @@
-#include "game/core/PatternText.h"
+#include "game/core/track/PatternText.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "game/core/TunnelType.h"
+#include "game/core/track/TunnelType.h"
 
 using B = TunnelType::BuildingType;
 using L = TunnelType::LaneType;

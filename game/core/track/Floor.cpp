@@ -1,6 +1,6 @@
-#include "game/core/Floor.h"
+#include "game/core/track/Floor.h"
 
-#include "game/core/RoadSide.h"
+#include "game/core/track/RoadSide.h"
 
 std::vector<bool>& Floor::OccupiedBuildingFloorSlotsOn(const RoadSide* side) {
     return side == RoadSide::Left() ? floor_Slot_Left : floor_Slot_Right;

@@ -1,6 +1,6 @@
-#include "game/core/FloorItemSlot.h"
+#include "game/core/track/FloorItemSlot.h"
 
-#include "game/core/RoadLane.h"
+#include "game/core/track/RoadLane.h"
 
 std::vector<bool>* FloorItemSlot::GetFloorItemSlotOn(const RoadLane* lane) {
     if (lane == RoadLane::Left()) return &floor_Slot_Left;

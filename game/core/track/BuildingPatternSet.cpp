@@ -1,8 +1,8 @@
-#include "game/core/BuildingPatternSet.h"
+#include "game/core/track/BuildingPatternSet.h"
 
 #include <algorithm>
 
-#include "game/core/RoadSide.h"
+#include "game/core/track/RoadSide.h"
 
 namespace {
 

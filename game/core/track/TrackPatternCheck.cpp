@@ -1,4 +1,4 @@
-#include "game/core/TrackPatternCheck.h"
+#include "game/core/track/TrackPatternCheck.h"
 
 #include <algorithm>
 
@@ -6,13 +6,13 @@
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
-#include "game/core/Building.h"
-#include "game/core/ColliderSpawnCheck.h"
-#include "game/core/BuildingPatternSet.h"
+#include "game/core/track/Building.h"
+#include "game/core/track/ColliderSpawnCheck.h"
+#include "game/core/track/BuildingPatternSet.h"
 #include "game/core/Item.h"
-#include "game/core/ItemPatternSet.h"
-#include "game/core/RoadLane.h"
-#include "game/core/TunnelType.h"
+#include "game/core/track/ItemPatternSet.h"
+#include "game/core/track/RoadLane.h"
+#include "game/core/track/TunnelType.h"
 
 namespace {
 

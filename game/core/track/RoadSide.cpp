@@ -1,4 +1,4 @@
-#include "game/core/RoadSide.h"
+#include "game/core/track/RoadSide.h"
 
 struct RoadSide::Instances {
     RoadSide left{{-3.0f, 0.0f, 12.0f}, {0.0f, 180.0f, 0.0f}};

@@ -1,4 +1,4 @@
-#include "game/core/ActiveObstacleList.h"
+#include "game/core/track/ActiveObstacleList.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/core/PatternTemplates.h"
+#include "game/core/track/PatternTemplates.h"
 
 #include <algorithm>
 

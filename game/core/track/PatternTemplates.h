@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/PatternText.h"
+#include "game/core/track/PatternText.h"
 
 // The [templates] section of a pattern file: one line per template, "<symbol> <prefab>".
 // A template's type number in the patterns is its 1-based line; the cells name it by

@@ -1,4 +1,4 @@
-#include "game/core/ColliderSpawnCheck.h"
+#include "game/core/track/ColliderSpawnCheck.h"
 
 ColliderSpawnCheck* ColliderSpawnCheck::instance = nullptr;
 

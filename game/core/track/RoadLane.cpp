@@ -1,4 +1,4 @@
-#include "game/core/RoadLane.h"
+#include "game/core/track/RoadLane.h"
 
 struct RoadLane::Instances {
     RoadLane left{{-1.8f, 0.0f, 15.0f}};

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/MultiplePattern.h"
-#include "game/core/PatternDifficulty.h"
-#include "game/core/PatternTemplates.h"
-#include "game/core/PatternText.h"
-#include "game/core/SetItem.h"
-#include "game/core/TutorialPattern.h"
-#include "game/core/TutorialRepeatPattern.h"
+#include "game/core/track/MultiplePattern.h"
+#include "game/core/track/PatternDifficulty.h"
+#include "game/core/track/PatternTemplates.h"
+#include "game/core/track/PatternText.h"
+#include "game/core/track/SetItem.h"
+#include "game/core/track/TutorialPattern.h"
+#include "game/core/track/TutorialRepeatPattern.h"
 
 // An item pattern file (data/patterns/*.items.txt): the item templates, the patterns of
 // 31 rows by 5 lanes with the difficulty level of each, and the tables that steer the

@@ -1,6 +1,6 @@
-#include "game/core/SetItem.h"
+#include "game/core/track/SetItem.h"
 
-#include "game/core/RoadLane.h"
+#include "game/core/track/RoadLane.h"
 
 std::vector<glm::vec2>* SetItem::GetPatternItemTypesOn(const RoadLane* lane) {
     return const_cast<std::vector<glm::vec2>*>(static_cast<const SetItem*>(this)->GetPatternItemTypesOn(lane));

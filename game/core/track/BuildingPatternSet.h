@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/PatternTemplates.h"
-#include "game/core/PatternText.h"
-#include "game/core/SetBuilding.h"
+#include "game/core/track/PatternTemplates.h"
+#include "game/core/track/PatternText.h"
+#include "game/core/track/SetBuilding.h"
 
 // A building pattern file (data/patterns/*.buildings.txt): the building templates, the
 // patterns of 8 slots per road side with the theme of each, and the tunnel themes. The

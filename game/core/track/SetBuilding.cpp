@@ -1,6 +1,6 @@
-#include "game/core/SetBuilding.h"
+#include "game/core/track/SetBuilding.h"
 
-#include "game/core/RoadSide.h"
+#include "game/core/track/RoadSide.h"
 
 std::vector<int>& SetBuilding::StateBuildingOn(const RoadSide* side) {
     return side == RoadSide::Left() ? stateBuilding_Left : stateBuilding_Right;

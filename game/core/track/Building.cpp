@@ -1,4 +1,4 @@
-#include "game/core/Building.h"
+#include "game/core/track/Building.h"
 
 #include "engine/core/Random.h"
 #include "game/core/Item.h"

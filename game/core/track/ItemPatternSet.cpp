@@ -1,6 +1,6 @@
-#include "game/core/ItemPatternSet.h"
+#include "game/core/track/ItemPatternSet.h"
 
-#include "game/core/RoadLane.h"
+#include "game/core/track/RoadLane.h"
 
 namespace {
 
