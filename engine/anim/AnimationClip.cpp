@@ -4,6 +4,7 @@
 
 #include "engine/anim/JsonKeys.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ bool AnimationClip::SetCurve(std::string path, std::string_view property, Animat
 
 void FieldCodec<AnimationClip::CurveBinding>::Read(const nlohmann::json& j, AnimationClip::CurveBinding& out,
                                                    LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected a curve {\"path\", \"property\", \"keys\"}, got " + j.dump());
+    if (!j.is_object()) ctx.Fail("expected a curve {\"path\", \"property\", \"keys\"}, got " + JsonExcerpt::Of(j));
     RejectUnknownKeys(j, {"path", "property", "keys"}, ctx);
     AnimationClip::CurveBinding binding;
     if (j.contains("path")) FieldCodec<std::string>::Read(j["path"], binding.path, ctx);
@@ -42,7 +43,7 @@ void FieldCodec<AnimationClip::CurveBinding>::Read(const nlohmann::json& j, Anim
 }
 
 void FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected a clip {\"name\", \"length\", \"wrap\", \"curves\"}, got " + j.dump());
+    if (!j.is_object()) ctx.Fail("expected a clip {\"name\", \"length\", \"wrap\", \"curves\"}, got " + JsonExcerpt::Of(j));
     RejectUnknownKeys(j, {"name", "length", "wrap", "curves"}, ctx);
     AnimationClip clip;
     if (!j.contains("name")) ctx.Fail("a clip needs a \"name\"");
@@ -55,7 +56,7 @@ void FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out
     for (const auto& binding : clip.curves) clip.length = std::max(clip.length, EndTime(binding.curve));
     if (j.contains("length")) {
         FieldCodec<float>::Read(j["length"], clip.length, ctx);
-        if (clip.length < 0.0f) ctx.Fail("\"length\" must not be negative, got " + j["length"].dump());
+        if (clip.length < 0.0f) ctx.Fail("\"length\" must not be negative, got " + JsonExcerpt::Of(j["length"]));
     }
     out = std::move(clip);
 }

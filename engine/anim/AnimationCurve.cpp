@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/JsonKeys.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -27,9 +28,9 @@ bool KeyBefore(const Keyframe& key, float time) { return key.time < time; }
 
 Keyframe ReadKey(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 2 && j.size() != 4))
-        ctx.Fail("a key is [time, value] or [time, value, inTangent, outTangent], got " + j.dump());
+        ctx.Fail("a key is [time, value] or [time, value, inTangent, outTangent], got " + JsonExcerpt::Of(j));
     for (const nlohmann::json& n : j)
-        if (!n.is_number()) ctx.Fail("a key holds numbers only, got " + j.dump());
+        if (!n.is_number()) ctx.Fail("a key holds numbers only, got " + JsonExcerpt::Of(j));
     Keyframe key{j[0].get<float>(), j[1].get<float>()};
     if (j.size() == 4) {
         key.inTangent = j[2].get<float>();
@@ -100,14 +101,14 @@ void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& o
         if (!j.contains("keys")) ctx.Fail("a curve needs \"keys\"");
         keys = &j["keys"];
     }
-    if (!keys->is_array()) ctx.Fail("expected a curve, [[time, value], ...] or {\"keys\": [...]}, got " + j.dump());
+    if (!keys->is_array()) ctx.Fail("expected a curve, [[time, value], ...] or {\"keys\": [...]}, got " + JsonExcerpt::Of(j));
 
     std::vector<Keyframe> frames;
     std::vector<int> needSmoothing;
     for (const nlohmann::json& k : *keys) {
         frames.push_back(ReadKey(k, ctx));
         if (frames.size() > 1 && frames.back().time <= frames[frames.size() - 2].time)
-            ctx.Fail("key times must increase, got " + keys->dump());
+            ctx.Fail("key times must increase, got " + JsonExcerpt::Of(*keys));
         if (k.size() == 2) needSmoothing.push_back(static_cast<int>(frames.size() - 1));
     }
     out = AnimationCurve(std::move(frames));

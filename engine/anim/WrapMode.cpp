@@ -1,4 +1,5 @@
 #include "engine/anim/WrapMode.h"
+#include "engine/data/JsonExcerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ void FieldCodec<WrapMode>::Read(const nlohmann::json& j, WrapMode& out, LoadCont
                 return;
             }
     }
-    ctx.Fail("unknown wrap mode " + j.dump() + " (expected \"Once\", \"Loop\", \"PingPong\" or \"ClampForever\")");
+    ctx.Fail("unknown wrap mode " + JsonExcerpt::Of(j) + " (expected \"Once\", \"Loop\", \"PingPong\" or \"ClampForever\")");
 }
 
 }  // namespace engine

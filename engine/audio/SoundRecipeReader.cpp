@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MusicalNote.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void SoundRecipeReader::Fail(const std::string& where, const std::string& field,
 
 std::vector<SoundSegment> SoundRecipeReader::Read(const nlohmann::json& recipe) const {
     const std::string where = "clip '" + clip_ + "'";
-    if (!recipe.is_object()) Fail(where, "", "expected an object with \"segments\" or \"notes\", got " + recipe.dump());
+    if (!recipe.is_object()) Fail(where, "", "expected an object with \"segments\" or \"notes\", got " + JsonExcerpt::Of(recipe));
     const bool segments = recipe.contains("segments"), notes = recipe.contains("notes");
     if (segments == notes) Fail(where, "", "needs exactly one of \"segments\" and \"notes\"");
     return segments ? ReadSegments(recipe) : ReadNotes(recipe);
@@ -52,7 +53,7 @@ std::vector<SoundSegment> SoundRecipeReader::ReadSegments(const nlohmann::json& 
 }
 
 SoundSegment SoundRecipeReader::ReadSegment(const nlohmann::json& j, const std::string& where) const {
-    if (!j.is_object()) Fail(where, "", "expected an object, got " + j.dump());
+    if (!j.is_object()) Fail(where, "", "expected an object, got " + JsonExcerpt::Of(j));
     CheckKeys(j, where, {"wave", "freq", "freqEnd", "duration", "volume", "attack", "release"});
     SoundSegment s;
     ReadVoice(j, where, s);
@@ -76,7 +77,7 @@ std::vector<SoundSegment> SoundRecipeReader::ReadNotes(const nlohmann::json& rec
     if (!notes.is_array() || notes.empty()) Fail(where, "notes", "expected a non-empty array of note names");
     std::vector<SoundSegment> out;
     for (const nlohmann::json& n : notes) {
-        if (!n.is_string()) Fail(where, "notes", "expected note names such as \"C4\" or \"-\", got " + n.dump());
+        if (!n.is_string()) Fail(where, "notes", "expected note names such as \"C4\" or \"-\", got " + JsonExcerpt::Of(n));
         SoundSegment s = voice;
         if (n.get<std::string>() == kRest) {
             s.volume = 0.0f;
@@ -95,7 +96,7 @@ void SoundRecipeReader::ReadVoice(const nlohmann::json& j, const std::string& wh
         const nlohmann::json& w = j["wave"];
         const auto it = std::find_if(std::begin(kWaves), std::end(kWaves),
                                      [&](const WaveName& k) { return w.is_string() && k.name == w.get<std::string>(); });
-        if (it == std::end(kWaves)) Fail(where, "wave", "expected sine, square, saw, triangle or noise, got " + w.dump());
+        if (it == std::end(kWaves)) Fail(where, "wave", "expected sine, square, saw, triangle or noise, got " + JsonExcerpt::Of(w));
         s.wave = it->wave;
     }
     s.volume = Number(j, where, "volume", 1.0f, {0.0f, 1.0f, false});
@@ -121,7 +122,7 @@ float SoundRecipeReader::Number(const nlohmann::json& j, const std::string& wher
         return *fallback;
     }
     const nlohmann::json& v = j[field];
-    if (!v.is_number()) Fail(where, field, "expected a number, got " + v.dump());
+    if (!v.is_number()) Fail(where, field, "expected a number, got " + JsonExcerpt::Of(v));
     const float x = v.get<float>();
     const bool low = range.minExcluded ? x <= range.min : x < range.min;
     if (low || x > range.max)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
+#include <utility>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -15,8 +19,29 @@
 #include "engine/data/LoadContext.h"
 #include "engine/data/StructInfo.h"
 #include "engine/data/TypeName.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
+
+// A JSON number as T, refused when T cannot hold it (a float past its range becomes infinite, an
+// integer would wrap). The caller has checked that `j` is a number, whole for an integral T.
+template <class T>
+T NumberAs(const nlohmann::json& j, const LoadContext& ctx) {
+    if constexpr (std::is_floating_point_v<T>) {
+        const T value = static_cast<T>(j.get<double>());
+        if (!std::isfinite(value)) ctx.Fail("the number " + JsonExcerpt::Of(j) + " is out of range here");
+        return value;
+    } else {
+        const bool fits = j.is_number_unsigned()
+                              ? std::cmp_less_equal(j.get<std::uint64_t>(), std::numeric_limits<T>::max())
+                              : std::in_range<T>(j.get<std::int64_t>());
+        if (!fits)
+            ctx.Fail("the number " + JsonExcerpt::Of(j) + " is out of range here (" +
+                     std::to_string(std::numeric_limits<T>::min()) + " to " +
+                     std::to_string(std::numeric_limits<T>::max()) + ")");
+        return j.get<T>();
+    }
+}
 
 // How one field type is read from JSON and copied by Instantiate. Specialise for
 // new kinds of field; the generic form covers numbers, booleans and strings.
@@ -24,15 +49,18 @@ template <class T, class Enable = void>
 struct FieldCodec {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) ctx.Fail("expected true or false, got " + j.dump());
+            if (!j.is_boolean()) ctx.Fail("expected true or false, got " + JsonExcerpt::Of(j));
+            out = j.get<bool>();
         } else if constexpr (std::is_arithmetic_v<T>) {
-            if (!j.is_number()) ctx.Fail("expected a number, got " + j.dump());
+            if (!j.is_number()) ctx.Fail("expected a number, got " + JsonExcerpt::Of(j));
             if constexpr (std::is_integral_v<T>)
-                if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + j.dump());
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!j.is_string()) ctx.Fail("expected a string, got " + j.dump());
+                if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonExcerpt::Of(j));
+            out = NumberAs<T>(j, ctx);
+        } else {
+            if constexpr (std::is_same_v<T, std::string>)
+                if (!j.is_string()) ctx.Fail("expected a string, got " + JsonExcerpt::Of(j));
+            out = j.get<T>();
         }
-        out = j.get<T>();
     }
     static void Copy(const T& src, T& dst, CopyContext&) { dst = src; }
 };
@@ -41,8 +69,8 @@ struct FieldCodec {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected the enumeration's number, got " + j.dump());
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        if (!j.is_number_integer()) ctx.Fail("expected the enumeration's number, got " + JsonExcerpt::Of(j));
+        out = static_cast<T>(NumberAs<std::underlying_type_t<T>>(j, ctx));
     }
     static void Copy(const T& src, T& dst, CopyContext&) { dst = src; }
 };
@@ -52,10 +80,10 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(const nlohmann::json& j, V& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N))
-            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonExcerpt::Of(j));
         for (int i = 0; i < N; ++i) {
-            if (!j[static_cast<std::size_t>(i)].is_number()) ctx.Fail("expected numbers, got " + j.dump());
-            out[i] = j[static_cast<std::size_t>(i)].get<float>();
+            if (!j[static_cast<std::size_t>(i)].is_number()) ctx.Fail("expected numbers, got " + JsonExcerpt::Of(j));
+            out[i] = NumberAs<float>(j[static_cast<std::size_t>(i)], ctx);
         }
     }
     static void Copy(const V& src, V& dst, CopyContext&) { dst = src; }
@@ -73,7 +101,7 @@ struct FieldCodec<glm::quat> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected an array, got " + j.dump());
+        if (!j.is_array()) ctx.Fail("expected an array, got " + JsonExcerpt::Of(j));
         out.clear();
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -92,7 +120,7 @@ template <class Map>
 struct TextKeyedMapCodec {
     using Value = typename Map::mapped_type;
     static void Read(const nlohmann::json& j, Map& out, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected an object of name to value, got " + j.dump());
+        if (!j.is_object()) ctx.Fail("expected an object of name to value, got " + JsonExcerpt::Of(j));
         out.clear();
         for (const auto& entry : j.items()) {
             LoadContext::SubField part(ctx, "." + entry.key());
@@ -119,7 +147,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<ReflectedStruct<T>>> {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         const auto& info = T::StaticStruct();
-        if (!j.is_object()) ctx.Fail("expected an object of " + info.name + " fields, got " + j.dump());
+        if (!j.is_object()) ctx.Fail("expected an object of " + info.name + " fields, got " + JsonExcerpt::Of(j));
         for (const auto& entry : j.items()) {
             LoadContext::SubField part(ctx, "." + entry.key());
             const auto* field = info.FindField(entry.key());
@@ -155,7 +183,7 @@ struct ReferenceTarget {
             assign(nullptr);
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected a path of object names such as \"Root/Child\", or null; got " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected a path of object names such as \"Root/Child\", or null; got " + JsonExcerpt::Of(j));
         ctx.DeferReference(
             j.get<std::string>(), Name(),
             [](Object* target) { return target && From(static_cast<GameObject&>(*target)) != nullptr; },

@@ -2,6 +2,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void FieldCodec<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& out, LoadCo
         return;
     }
     if (!j.is_object() || j.size() != 1 || !j.contains("prefab") || !j["prefab"].is_string())
-        ctx.Fail("expected {\"prefab\": \"prefabs/x.json\"} or null, got " + j.dump());
+        ctx.Fail("expected {\"prefab\": \"prefabs/x.json\"} or null, got " + JsonExcerpt::Of(j));
     const std::string path = j["prefab"].get<std::string>();
     PrefabRef::CheckPath(path, ctx);
     out = PrefabRef(path);

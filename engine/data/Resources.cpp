@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
+#include "engine/data/JsonLimits.h"
 #include "engine/data/PrefabCache.h"
 
 namespace fs = std::filesystem;
@@ -74,10 +75,14 @@ std::string Resources::ReadText(std::string_view relativePath) {
 
 nlohmann::json Resources::LoadJson(std::string_view relativePath) {
     const std::string text = ReadText(relativePath);
+    const std::string file(relativePath);
+    JsonLimits::Check(text, file);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(std::string(relativePath), "", "", DescribeSyntaxError(text, e));
+        throw DataError(file, "", "", DescribeSyntaxError(text, e));
+    } catch (const nlohmann::json::exception& e) {  // anything the limits above do not foresee
+        throw DataError(file, "", "", std::string("unreadable JSON: ") + e.what());
     }
 }
 

@@ -20,7 +20,8 @@ public:
     static const std::filesystem::path& root();
 
     static std::string ReadText(std::string_view relativePath);
-    // Syntax errors are DataErrors naming the file, line and column.
+    // Syntax errors, and values past JsonLimits (too deep, numbers out of range), are DataErrors naming
+    // the file, line and column.
     static nlohmann::json LoadJson(std::string_view relativePath);
     static bool Exists(std::string_view relativePath);
     // Files under `relativeDir` (recursively) ending in `extension`, as data paths, sorted; none

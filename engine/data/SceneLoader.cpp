@@ -19,6 +19,7 @@
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -46,10 +47,10 @@ void CheckKeys(const json& j, const std::string_view (&known)[N], LoadContext& c
 int ReadLayer(const json& value, const LoadContext& ctx) {
     if (value.is_number_integer()) {
         const int layer = value.get<int>();
-        if (layer < 0 || layer >= TagsAndLayers::kLayerCount) ctx.Fail("layer numbers run from 0 to 31, got " + value.dump());
+        if (layer < 0 || layer >= TagsAndLayers::kLayerCount) ctx.Fail("layer numbers run from 0 to 31, got " + JsonExcerpt::Of(value));
         return layer;
     }
-    if (!value.is_string()) ctx.Fail("expected a layer number or name, got " + value.dump());
+    if (!value.is_string()) ctx.Fail("expected a layer number or name, got " + JsonExcerpt::Of(value));
     const int layer = TagsAndLayers::NameToLayer(value.get<std::string>());
     if (layer < 0) ctx.Fail("unknown layer '" + value.get<std::string>() + "' (layers come from settings/tags_layers.json)");
     return layer;
@@ -58,7 +59,7 @@ int ReadLayer(const json& value, const LoadContext& ctx) {
 std::optional<std::string> ReadName(const json& j, LoadContext& ctx) {
     if (!j.contains("name")) return std::nullopt;
     ctx.field = "name";
-    if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.Fail("expected a non-empty name, got " + j["name"].dump());
+    if (!j["name"].is_string() || j["name"].get<std::string>().empty()) ctx.Fail("expected a non-empty name, got " + JsonExcerpt::Of(j["name"]));
     ctx.field.clear();
     return j["name"].get<std::string>();
 }
@@ -184,7 +185,7 @@ GameObject* SceneLoader::BuildObject(const json& j, Transform* parent, FileFrame
     LoadContext& ctx = frame.ctx;
     ctx.objectPath = ChildPath(parentPath, label);
     ctx.field.clear();
-    if (!j.is_object()) ctx.Fail("expected an object, got " + j.dump());
+    if (!j.is_object()) ctx.Fail("expected an object, got " + JsonExcerpt::Of(j));
     const std::optional<std::string> name = ReadName(j, ctx);
     if (name) ctx.objectPath = ChildPath(parentPath, *name);
     CheckKeys(j, kObjectKeys, ctx);
@@ -216,7 +217,7 @@ GameObject* SceneLoader::BuildObject(const json& j, Transform* parent, FileFrame
 GameObject* SceneLoader::BuildInstance(const json& j, Transform* parent, FileFrame& frame) {
     LoadContext& ctx = frame.ctx;
     ctx.field = "prefab";
-    if (!j["prefab"].is_string()) ctx.Fail("expected a prefab file such as \"prefabs/x.json\", got " + j["prefab"].dump());
+    if (!j["prefab"].is_string()) ctx.Fail("expected a prefab file such as \"prefabs/x.json\", got " + JsonExcerpt::Of(j["prefab"]));
     const std::string file = j["prefab"].get<std::string>();
     if (auto at = std::find(includes_.begin(), includes_.end(), file); at != includes_.end()) {
         std::string cycle;
@@ -239,7 +240,7 @@ void SceneLoader::ApplyObjectKeys(const json& j, GameObject& go, FileFrame& fram
     LoadContext& ctx = frame.ctx;
     if (j.contains("tag")) {
         ctx.field = "tag";
-        if (!j["tag"].is_string()) ctx.Fail("expected a tag name, got " + j["tag"].dump());
+        if (!j["tag"].is_string()) ctx.Fail("expected a tag name, got " + JsonExcerpt::Of(j["tag"]));
         const std::string tag = j["tag"].get<std::string>();
         if (!TagsAndLayers::IsTag(tag)) ctx.Fail("unknown tag '" + tag + "' (tags come from settings/tags_layers.json)");
         go.tag = tag;
@@ -286,7 +287,7 @@ void SceneLoader::ApplyComponents(const json& list, GameObject& go, FileFrame& f
         const json& entry = list[i];
         ctx.field = "components[" + std::to_string(i) + "]";
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-            ctx.Fail("expected {\"type\": \"ClassName\", ...}, got " + entry.dump());
+            ctx.Fail("expected {\"type\": \"ClassName\", ...}, got " + JsonExcerpt::Of(entry));
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type) ctx.Fail("unknown component type '" + typeName + "'");

@@ -9,6 +9,7 @@
 #include "engine/data/LoadContext.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -25,10 +26,10 @@ void ReadProperty(Material& m, const std::string& key, const nlohmann::json& val
         return;
     }
     if (!value.is_array() || value.size() < 3 || value.size() > 4)
-        ctx.Fail("property '" + key + "': expected a number or 3 or 4 numbers, got " + value.dump());
+        ctx.Fail("property '" + key + "': expected a number or 3 or 4 numbers, got " + JsonExcerpt::Of(value));
     glm::vec4 v(1.0f);
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) ctx.Fail("property '" + key + "': expected numbers, got " + value.dump());
+        if (!value[i].is_number()) ctx.Fail("property '" + key + "': expected numbers, got " + JsonExcerpt::Of(value));
         v[static_cast<int>(i)] = value[i].get<float>();
     }
     m.SetVector(key, v);
@@ -54,13 +55,13 @@ const bool kMaterialCheckRegistered = (DataValidator::RegisterCheck("materials",
 }  // namespace
 
 std::shared_ptr<Material> MaterialLibrary::Parse(const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected a material object, got " + j.dump());
+    if (!j.is_object()) ctx.Fail("expected a material object, got " + JsonExcerpt::Of(j));
     auto m = std::make_shared<Material>();
     for (const auto& [key, value] : j.items()) {
         if (key == "name") {
             FieldCodec<std::string>::Read(value, m->name, ctx);
         } else if (key == "shader") {
-            if (value != "Lit" && value != "Unlit") ctx.Fail("shader: expected \"Lit\" or \"Unlit\", got " + value.dump());
+            if (value != "Lit" && value != "Unlit") ctx.Fail("shader: expected \"Lit\" or \"Unlit\", got " + JsonExcerpt::Of(value));
             m->SetShader(value.get<std::string>());
         } else if (key.starts_with("_")) {
             ReadProperty(*m, key, value, ctx);

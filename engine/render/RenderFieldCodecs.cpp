@@ -2,6 +2,7 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Primitives.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ void FieldCodec<const Mesh*>::Read(const nlohmann::json& j, const Mesh*& out, Lo
         out = nullptr;
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a mesh name, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a mesh name, got " + JsonExcerpt::Of(j));
     out = Primitives::Find(j.get<std::string>());
     if (!out) {
         std::string known;
@@ -24,7 +25,7 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::s
     if (j.is_null()) out = nullptr;
     else if (j.is_string()) out = MaterialLibrary::Load(j.get<std::string>(), ctx);
     else if (j.is_object()) out = MaterialLibrary::Parse(j, ctx);
-    else ctx.Fail("expected a material file path or a material object, got " + j.dump());
+    else ctx.Fail("expected a material file path or a material object, got " + JsonExcerpt::Of(j));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/data/LoadContext.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void ReadNamedValue(const nlohmann::json& j, E& out, LoadContext& ctx, const std
             }
     std::string known;
     for (const auto& entry : names) known += (known.empty() ? "\"" : ", \"") + std::string(entry.first) + "\"";
-    ctx.Fail("unknown " + std::string(kind) + " " + j.dump() + " (expected one of " + known + ")");
+    ctx.Fail("unknown " + std::string(kind) + " " + JsonExcerpt::Of(j) + " (expected one of " + known + ")");
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/data/JsonExcerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,12 +90,12 @@ void FieldCodec<const SpriteTexture*>::Read(const nlohmann::json& j, const Sprit
         out = nullptr;
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a sprite name, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a sprite name, got " + JsonExcerpt::Of(j));
     out = SpriteLibrary::Find(j.get_ref<const std::string&>());
     if (out) return;
     std::string known;
     for (const std::string& name : SpriteLibrary::names()) known += (known.empty() ? "" : ", ") + name;
-    ctx.Fail("unknown sprite " + j.dump() + " (known: " + known + ")");
+    ctx.Fail("unknown sprite " + JsonExcerpt::Of(j) + " (known: " + known + ")");
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/data/JsonExcerpt.h"
 #include "game/core/GameController.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/core/services/SoundManager.h"
@@ -26,7 +27,7 @@ engine::FieldInfo PositiveSpeedField(const char* name, float GameAttribute::*mem
                                              engine::LoadContext& ctx) {
         read(target, value, ctx);
         if (!(static_cast<GameAttribute&>(target).*member > 0.0f))
-            ctx.Fail("must be above 0, got " + value.dump());
+            ctx.Fail("must be above 0, got " + engine::JsonExcerpt::Of(value));
     };
     return field;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/data/JsonExcerpt.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/track/PatternSystem.h"
@@ -38,10 +39,10 @@ template <>
 struct FieldCodec<GameController::CrossStop> {
     static void Read(const nlohmann::json& j, GameController::CrossStop& out, LoadContext& ctx) {
         if (!j.is_object() || !j.contains("stop") || !j.at("stop").is_array() || j.at("stop").size() != 2)
-            ctx.Fail("expected {\"stop\": [index for cars heading right, index for cars heading left]}, got " + j.dump());
+            ctx.Fail("expected {\"stop\": [index for cars heading right, index for cars heading left]}, got " + engine::JsonExcerpt::Of(j));
         for (std::size_t i = 0; i < 2; ++i) {
             FieldCodec<int>::Read(j.at("stop")[i], out.stop[i], ctx);
-            if (out.stop[i] < 0 || out.stop[i] > 3) ctx.Fail("a crossing border index is 0 to 3, got " + j.dump());
+            if (out.stop[i] < 0 || out.stop[i] > 3) ctx.Fail("a crossing border index is 0 to 3, got " + engine::JsonExcerpt::Of(j));
         }
     }
     static void Copy(const GameController::CrossStop& src, GameController::CrossStop& dst, CopyContext&) { dst = src; }

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/data/JsonExcerpt.h"
 #include "game/core/GameAttribute.h"
 
 namespace {
@@ -28,7 +29,7 @@ engine::FieldInfo PitchField() {
     field.read = [read = field.read](engine::Component& target, const nlohmann::json& value, engine::LoadContext& ctx) {
         read(target, value, ctx);
         if (!CameraFollow::CanLookForward(static_cast<CameraFollow&>(target).angle))
-            ctx.Fail("a camera pitched by " + value.dump() + " degrees never looks forward along the road");
+            ctx.Fail("a camera pitched by " + engine::JsonExcerpt::Of(value) + " degrees never looks forward along the road");
     };
     return field;
 }

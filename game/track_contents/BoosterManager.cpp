@@ -1,4 +1,5 @@
 #include "game/track_contents/BoosterManager.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -7,7 +8,7 @@ template <>
 struct FieldCodec<BoosterManager::BoosterCooldown> {
     static void Read(const nlohmann::json& j, BoosterManager::BoosterCooldown& out, LoadContext& ctx) {
         if (!j.is_object() || !j.contains("itemType") || !j.contains("cooldown"))
-            ctx.Fail("expected {\"itemType\": kind, \"cooldown\": seconds}, got " + j.dump());
+            ctx.Fail("expected {\"itemType\": kind, \"cooldown\": seconds}, got " + engine::JsonExcerpt::Of(j));
         FieldCodec<Item::TypeItem>::Read(j.at("itemType"), out.itemType, ctx);
         FieldCodec<float>::Read(j.at("cooldown"), out.cooldown, ctx);
     }

@@ -1,6 +1,7 @@
 #include "game/track_contents/FloorMaterialSelector.h"
 
 #include "engine/data/Resources.h"
+#include "engine/data/JsonExcerpt.h"
 
 BV_REFLECT_STRUCT(FloorMaterialSelector::ThemeFloorMaterials,
                   BV_FIELD(FloorMaterialSelector::ThemeFloorMaterials, defaultMaterial),
@@ -53,7 +54,7 @@ void FieldCodec<std::shared_ptr<FloorMaterialSelector>>::Read(const nlohmann::js
         out.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected the path of a floor material asset, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected the path of a floor material asset, got " + engine::JsonExcerpt::Of(j));
     try {
         out = FloorMaterialSelector::Load(j.get<std::string>());
     } catch (const DataError& e) {

@@ -5,6 +5,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Resources.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace {
 
 void ReadSeconds(const nlohmann::json& value, double& out, LoadContext& ctx) {
     FieldCodec<double>::Read(value, out, ctx);
-    if (!std::isfinite(out) || out < 0.0) ctx.Fail("expected 0 or more seconds, got " + value.dump());
+    if (!std::isfinite(out) || out < 0.0) ctx.Fail("expected 0 or more seconds, got " + JsonExcerpt::Of(value));
 }
 
 }  // namespace
@@ -24,7 +25,7 @@ AdSettings AdSettings::Load(std::string_view dataPath) {
 AdSettings AdSettings::Parse(const nlohmann::json& json, const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
-    if (!json.is_object()) ctx.Fail("expected an object, got " + json.dump());
+    if (!json.is_object()) ctx.Fail("expected an object, got " + JsonExcerpt::Of(json));
     AdSettings settings;
     for (const auto& [key, value] : json.items()) {
         LoadContext::SubField field(ctx, key);

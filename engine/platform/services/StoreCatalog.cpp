@@ -7,6 +7,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/Resources.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ std::string OriginalJson(const ProductDetails& p) {
 }
 
 void RequireObject(const nlohmann::json& json, const LoadContext& ctx) {
-    if (!json.is_object()) ctx.Fail("expected an object, got " + json.dump());
+    if (!json.is_object()) ctx.Fail("expected an object, got " + JsonExcerpt::Of(json));
 }
 
 void RequireKeys(const nlohmann::json& json, std::initializer_list<const char*> keys, LoadContext& ctx) {
@@ -58,7 +59,7 @@ ProductDetails ParseProduct(const nlohmann::json& json, LoadContext& ctx) {
         } else if (key == "priceMicros") {
             FieldCodec<std::int64_t>::Read(value, p.priceAmountMicros, ctx);
             if (p.priceAmountMicros <= 0 || p.priceAmountMicros % kMicrosPerCent != 0)
-                ctx.Fail("expected a positive price in whole cents (a multiple of 10000), got " + value.dump());
+                ctx.Fail("expected a positive price in whole cents (a multiple of 10000), got " + JsonExcerpt::Of(value));
         } else {
             ctx.Fail("unknown key");
         }
@@ -71,7 +72,7 @@ ProductDetails ParseProduct(const nlohmann::json& json, LoadContext& ctx) {
 std::vector<ProductDetails> ParseProducts(const nlohmann::json& json, LoadContext& ctx) {
     if (!json.is_array()) {
         LoadContext::SubField field(ctx, "products");
-        ctx.Fail("expected an array of products, got " + json.dump());
+        ctx.Fail("expected an array of products, got " + JsonExcerpt::Of(json));
     }
     std::vector<ProductDetails> products;
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -110,12 +111,12 @@ StoreCatalog StoreCatalog::Parse(const nlohmann::json& json, const std::string& 
         } else if (key == "currencyCode") {
             FieldCodec<std::string>::Read(value, catalog.currencyCode_, ctx);
             if (catalog.currencyCode_.size() != 3)
-                ctx.Fail("expected a three-letter currency code, got " + value.dump());
+                ctx.Fail("expected a three-letter currency code, got " + JsonExcerpt::Of(value));
         } else if (key == "currencySymbol") {
             FieldCodec<std::string>::Read(value, catalog.currencySymbol_, ctx);
         } else if (key == "setupFailures") {
             FieldCodec<int>::Read(value, catalog.setupFailures_, ctx);
-            if (catalog.setupFailures_ < 0) ctx.Fail("expected 0 or more, got " + value.dump());
+            if (catalog.setupFailures_ < 0) ctx.Fail("expected 0 or more, got " + JsonExcerpt::Of(value));
         } else {
             ctx.Fail("unknown key");
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include "engine/data/JsonExcerpt.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct FieldCodec<::Audio::Type> {
                 return;
             }
         }
-        ctx.Fail("expected \"Gameplay\", \"Menu\" or \"Music\", got " + j.dump());
+        ctx.Fail("expected \"Gameplay\", \"Menu\" or \"Music\", got " + engine::JsonExcerpt::Of(j));
     }
     static void Copy(const ::Audio::Type& src, ::Audio::Type& dst, CopyContext&) { dst = src; }
 };

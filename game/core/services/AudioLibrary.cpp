@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/DataError.h"
 #include "engine/data/ObjectPath.h"
+#include "engine/data/JsonExcerpt.h"
 
 namespace Audio {
 
@@ -80,7 +81,7 @@ namespace engine {
 
 void FieldCodec<::Audio::AudioLibrary>::Read(const nlohmann::json& j, ::Audio::AudioLibrary& out, LoadContext& ctx) {
     if (!j.is_object() || j.size() != 1 || !j.contains("audioLibrary"))
-        ctx.Fail("expected {\"audioLibrary\": [entry, ...]}, got " + j.dump());
+        ctx.Fail("expected {\"audioLibrary\": [entry, ...]}, got " + engine::JsonExcerpt::Of(j));
     LoadContext::SubField list(ctx, ".audioLibrary");
     FieldCodec<std::vector<::Audio::AudioDefinition>>::Read(j.at("audioLibrary"), out.definitions, ctx);
     std::set<std::string_view> names;

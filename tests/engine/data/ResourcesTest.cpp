@@ -83,6 +83,38 @@ TEST_F(ResourcesTest, AJsonSyntaxErrorNamesFileLineAndColumn) {
     }
 }
 
+TEST_F(ResourcesTest, JsonPastTheLimitsIsADataErrorNamingLineAndFieldWhateverReadsIt) {
+    const std::string deepest = std::string(64, '[') + std::string(64, ']');
+    const struct {
+        const char* label;
+        std::string text;
+        const char* field;  // null: the file loads
+        const char* what;
+    } cases[] = {
+        {"nesting at the limit", deepest, nullptr, ""},
+        {"one level deeper", "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}", "a[0][0][0][0][0][0][0]...",
+         "line 1, column 70: values nest deeper than 64 levels"},
+        {"brackets inside strings", "{\"s\": \"" + std::string(100, '[') + "\\\"{\"}", nullptr, ""},
+        {"a number past a double", "{\"a\": [1,\n 2, {\"b\": -1e400}]}", "a[2].b",
+         "line 2, column 11: the number -1e400 is out of range"},
+        {"a whole number past a double", "[" + std::string(400, '9') + "]", "[0]", "is out of range"},
+        {"a number too small to tell from 0", "[1e-400]", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Write("root/limits.json", c.text);
+        try {
+            Resources::LoadJson("limits.json");
+            EXPECT_EQ(c.field, nullptr) << "loaded";
+        } catch (const DataError& e) {
+            ASSERT_NE(c.field, nullptr) << e.what();
+            EXPECT_EQ(e.file, "limits.json");
+            EXPECT_EQ(e.field, c.field);
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(ResourcesTest, ListsFilesByExtensionRecursivelyAsSortedDataPaths) {
     EXPECT_EQ(Resources::ListFiles("a", ".json"), (std::vector<std::string>{"a/file.json", "a/sub/more.json"}));
     EXPECT_EQ(Resources::ListFiles("a", ".txt"), std::vector<std::string>{"a/notes.txt"});

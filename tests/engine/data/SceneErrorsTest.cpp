@@ -45,6 +45,15 @@ TEST_F(SceneErrorsTest, BadDataNamesFileObjectPathAndFieldAndLeavesNothingBehind
         {"UnpairedLists", "scenes/UnpairedLists.json", "Rig/Body", "PairedProbe.highs", "one entry per entry of lows"},
         {"MissingAnchor", "scenes/MissingAnchor.json", "Rig/Body", "PairedProbe.anchor", "must be given"},
         {"Syntax", "scenes/Syntax.json", "", "", "invalid JSON at line 3, column"},
+        // Numbers the field's type cannot hold, and values no reader may walk.
+        {"FloatOutOfRange", "scenes/FloatOutOfRange.json", "Rig/Body", "KindsProbe.speed", "is out of range here"},
+        {"WholeOutOfRange", "scenes/WholeOutOfRange.json", "Rig/Body", "KindsProbe.count",
+         "the number 4294967296 is out of range here (-2147483648 to 2147483647)"},
+        {"NegativeOutOfRange", "scenes/NegativeOutOfRange.json", "Rig/Body", "KindsProbe.numbers[1]", "is out of range here"},
+        {"ColourPastDouble", "scenes/ColourPastDouble.json", "", "objects[0].children[0].components[0].colour[1]",
+         "line 1, column 112: the number 1e400 is out of range (it must fit a double)"},
+        {"TooDeep", "scenes/TooDeep.json", "", "objects[0].children[0].components[0].numbers[0]...",
+         "values nest deeper than 64 levels"},
     };
     GameObject* before = GameObject::Create("Before");
     const int probes = data_test::KindsProbe::alive;
