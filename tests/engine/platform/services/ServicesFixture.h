@@ -12,6 +12,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
 #include "tests/support/WorldFixture.h"
 
