@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/PluginOptions.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace engine {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/DeviceServices.h"
 #include "engine/platform/services/GamesService.h"
 #include "engine/platform/services/ServicesDatabase.h"
@@ -13,6 +12,8 @@
 #include "engine/platform/services/StoreCatalog.h"
 
 namespace engine {
+
+struct PluginOptions;
 
 // The in-process stand-in of the native services plug-in: store billing, the games
 // service and the device services, answering through named events (Subscribe) that
