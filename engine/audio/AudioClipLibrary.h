@@ -13,8 +13,12 @@ namespace engine {
 
 // Clips by name, synthesised from recipe files: {"clips": {"name": recipe, ...}} (see
 // SoundRecipeReader). A file loads whole or not at all; clips stay until the library goes.
+// Every file under sounds/ is read by the data validator as well.
 class AudioClipLibrary {
 public:
+    // The samples of a file's clips are all made at load: ten minutes of sound is about 26 MB.
+    static constexpr float kMostSecondsPerFile = 600.0f;
+
     // Reads a data file through Resources.
     void LoadResource(std::string_view dataPath);
     // `file` names the source in errors.

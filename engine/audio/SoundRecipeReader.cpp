@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 constexpr float kNyquist = AudioClip::kFrequency / 2.0f;
-constexpr float kLongestSegment = 60.0f;
+constexpr float kLongestSegment = SoundRecipeReader::kLongestClip;
 constexpr const char* kRest = "-";
 
 struct WaveName {
@@ -38,7 +38,19 @@ std::vector<SoundSegment> SoundRecipeReader::Read(const nlohmann::json& recipe) 
     if (!recipe.is_object()) Fail(where, "", "expected an object with \"segments\" or \"notes\", got " + JsonExcerpt::Of(recipe));
     const bool segments = recipe.contains("segments"), notes = recipe.contains("notes");
     if (segments == notes) Fail(where, "", "needs exactly one of \"segments\" and \"notes\"");
-    return segments ? ReadSegments(recipe) : ReadNotes(recipe);
+    std::vector<SoundSegment> out = segments ? ReadSegments(recipe) : ReadNotes(recipe);
+    // Checked before anything is synthesised: the samples of a clip are made at load, all at once.
+    const float length = Length(out);
+    if (length > kLongestClip)
+        Fail(where, segments ? "segments" : "notes",
+             fmt::format("lasts {} s in all; a clip may last at most {} s", length, kLongestClip));
+    return out;
+}
+
+float SoundRecipeReader::Length(const std::vector<SoundSegment>& segments) {
+    double seconds = 0.0;
+    for (const SoundSegment& s : segments) seconds += s.duration;
+    return static_cast<float>(seconds);
 }
 
 std::vector<SoundSegment> SoundRecipeReader::ReadSegments(const nlohmann::json& recipe) const {

@@ -19,9 +19,14 @@ namespace engine {
 // Mistakes throw a DataError naming the file, the clip (and segment) and the field.
 class SoundRecipeReader {
 public:
+    // A segment or note lasts at most 60 s, and so does a whole clip.
+    static constexpr float kLongestClip = 60.0f;
+
     SoundRecipeReader(std::string file, std::string clip);
 
     std::vector<SoundSegment> Read(const nlohmann::json& recipe) const;
+    // Seconds the segments play, one after another.
+    static float Length(const std::vector<SoundSegment>& segments);
 
 private:
     struct Range {

@@ -3,15 +3,30 @@
 namespace engine {
 
 namespace {
-std::string Compose(const std::string& file, const std::string& path, const std::string& field, const std::string& what) {
+std::string Compose(const std::string& file, const std::string& path, const std::string& field, const std::string& what,
+                    const std::vector<std::string>& trail) {
     std::string s = file.empty() ? std::string("<data>") : file;
     if (!path.empty()) s += ": " + path;
     if (!field.empty()) s += ": field '" + field + "'";
-    return s + ": " + what;
+    s += ": " + what;
+    for (std::size_t i = 0; i < trail.size(); ++i) s += (i == 0 ? " (reached from " : " <- ") + trail[i];
+    return trail.empty() ? s : s + ")";
 }
 }  // namespace
 
-DataError::DataError(const std::string& f, const std::string& p, const std::string& fld, const std::string& what)
-    : std::runtime_error(Compose(f, p, fld, what)), file(f), objectPath(p), field(fld) {}
+DataError::DataError(const std::string& f, const std::string& p, const std::string& fld, const std::string& what,
+                     std::vector<std::string> places)
+    : std::runtime_error(Compose(f, p, fld, what, places)),
+      file(f),
+      objectPath(p),
+      field(fld),
+      reason(what),
+      trail(std::move(places)) {}
+
+DataError DataError::ReachedFrom(const DataError& error, const std::string& place) {
+    std::vector<std::string> places = error.trail;
+    places.push_back(place);
+    return DataError(error.file, error.objectPath, error.field, error.reason, std::move(places));
+}
 
 }  // namespace engine

@@ -1,14 +1,19 @@
 #include "engine/data/DataValidator.h"
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
+#include "engine/data/DataError.h"
 #include "engine/data/InertScene.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 
@@ -54,14 +59,25 @@ private:
     std::vector<std::pair<int, int>> ignored_;
 };
 
+// Pools and spawners copy what files describe: a component that cannot be copied is bad data too,
+// found here rather than when the game first makes a copy. The copies go under a holder in the same
+// inert scene, so they never wake either.
+void CopyEveryRoot(Scene& scene) {
+    const std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    GameObject* holder = scene.Adopt(std::make_unique<GameObject>("validation copies"));
+    for (GameObject* root : roots) Instantiate(root, holder->transform());
+}
+
 template <class Build>
 void CheckFile(const std::string& file, Build build, std::vector<std::string>& errors) {
     try {
         InertScene scratch("validation: " + file);
         build(scratch.scene(), file);
+        CopyEveryRoot(scratch.scene());
+    } catch (const DataError& e) {  // names the file that is wrong, which may not be `file`
+        errors.emplace_back(e.what());
     } catch (const std::exception& e) {
-        const std::string what = e.what();
-        errors.push_back(what.starts_with(file) ? what : file + ": " + what);
+        errors.push_back(file + ": " + e.what());
     }
 }
 

@@ -225,7 +225,12 @@ GameObject* SceneLoader::BuildInstance(const json& j, Transform* parent, FileFra
         ctx.Fail("prefab include cycle: " + cycle + file);
     }
     PrefabRef::CheckPath(file, ctx);
-    return BuildPrefabFile(file, parent);
+    const std::string place = ctx.file + ": " + ctx.objectPath;
+    try {
+        return BuildPrefabFile(file, parent);
+    } catch (const DataError& e) {
+        throw DataError::ReachedFrom(e, place);
+    }
 }
 
 GameObject* SceneLoader::NewObject(std::string name, Transform* parent) {

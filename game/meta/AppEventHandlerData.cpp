@@ -1,10 +1,24 @@
 #include "game/meta/AppEventHandlerData.h"
 
+#include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
 
 BV_REFLECT_STRUCT(AppEventHandlerData, BV_FIELD(AppEventHandlerData, accountAndroid),
                   BV_FIELD(AppEventHandlerData, bundleVersionAndroid), BV_FIELD(AppEventHandlerData, bundleIdAndroid),
                   BV_FIELD(AppEventHandlerData, gameNameAndroid), BV_FIELD(AppEventHandlerData, leaderboardIdAndroid))
+
+namespace {
+std::vector<std::string> CheckSettingsFile(const std::filesystem::path&) {
+    try {
+        AppEventHandlerData::Load();
+    } catch (const engine::DataError& e) {
+        return {e.what()};
+    }
+    return {};
+}
+
+const bool kSettingsCheckRegistered = (engine::DataValidator::RegisterCheck("app event settings", CheckSettingsFile), true);
+}  // namespace
 
 AppEventHandlerData* AppEventHandlerData::Instance() {
     static const std::unique_ptr<AppEventHandlerData> settings = Load();

@@ -28,6 +28,6 @@ class AppEventHandlerData {
     const std::string& GameName() const { return gameNameAndroid; }
     const std::string& LeaderboardId() const { return leaderboardIdAndroid; }
 
-private:
+    // What Instance() keeps; the data validator reads the file through it as well.
     static std::unique_ptr<AppEventHandlerData> Load();
 };

@@ -30,4 +30,6 @@ void PairedProbe::CheckLoaded(engine::LoadContext& ctx) const {
 BV_REFLECT(PairedProbe, engine::Behaviour, BV_FIELD(PairedProbe, lows), BV_FIELD(PairedProbe, highs),
            BV_FIELD(PairedProbe, anchor))
 
+BV_REFLECT(CopyRefusingProbe, engine::Behaviour, BV_FIELD(CopyRefusingProbe, seal))
+
 }  // namespace data_test

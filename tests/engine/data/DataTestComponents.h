@@ -95,4 +95,22 @@ class UnreflectedProbe : public engine::Component {};
 // Reflected only through its base: copying it by its base's table would change its type.
 class InheritedOnlyProbe : public KindsProbe {};
 
+// A field kind that refuses to be copied, as a handle to something unique would.
+struct Seal {};
+
+// Loads from data, but Instantiate cannot copy it.
+class CopyRefusingProbe : public engine::Behaviour {
+    BV_COMPONENT(CopyRefusingProbe)
+public:
+    Seal seal;
+};
+
 }  // namespace data_test
+
+template <>
+struct engine::FieldCodec<data_test::Seal> {
+    static void Read(const nlohmann::json&, data_test::Seal&, LoadContext&) {}
+    static void Copy(const data_test::Seal&, data_test::Seal&, CopyContext&) {
+        throw std::logic_error("a Seal cannot be copied");
+    }
+};

@@ -50,6 +50,18 @@ TEST_F(DataValidatorTest, KeepsGoingWithALinePerBadFile) {
     EXPECT_EQ(lines.size(), engine::Resources::ListFiles("scenes", ".json").size() + 3);
 }
 
+TEST_F(DataValidatorTest, NamesTheFileThatIsWrongWithThePathThatReachedItAndReadsEveryKindOfFile) {
+    const std::vector<std::string> lines = DataValidator::ValidateAll(FixtureRoot("validation"));
+    const std::string broken = "prefabs/Broken.json: Broken: field 'KindsProbe.sped': unknown field of KindsProbe";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         broken + " (reached from prefabs/Inner.json: Inner/children[0] <- scenes/Includes.json: Holder/children[0])",
+                         broken,
+                         broken + " (reached from prefabs/Inner.json: Inner/children[0])",
+                         "prefabs/Uncopyable.json: a Seal cannot be copied",
+                         "sounds/long.json: clip 'drone': field 'segments': lasts 70 s in all; a clip may last at most 60 s",
+                     }));
+}
+
 TEST_F(DataValidatorTest, RegisteredChecksAddTheirLinesAndAFailingOneIsReported) {
     DataValidator::RegisterCheck("sounds", [](const std::filesystem::path& root) {
         return std::vector<std::string>{"sounds/x.json: bad recipe under " + root.filename().string()};
