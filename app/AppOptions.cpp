@@ -21,6 +21,9 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to load")->capture_default_str();
     cli.add_option("--platform", o.platform, "Platform to report: android, ios, linux or editor")->capture_default_str();
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (needs the window)");
+    cli.add_flag("--uncapped", o.uncapped, "Window: draw as fast as possible, without vsync or the 60 Hz cap (measurement only)");
+    cli.add_flag("--stats", o.stats,
+                 "At exit, print frame time median/p99/max, draw calls median/max, allocations per frame, visible renderers");
     cli.add_flag("--validate-data", o.validateData, "Check every data file, print the errors and exit");
     cli.add_flag("--verbose", o.verbose, "Log debug lines");
     cli.add_option_function<std::string>(
@@ -41,6 +44,10 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
     }
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "--screenshot needs the window: drop --headless (under no display, run through xvfb-run)\n";
+        return 2;
+    }
+    if (o.headless && o.uncapped) {
+        std::cerr << "--uncapped is for the window: headless frames are never paced\n";
         return 2;
     }
     return o;

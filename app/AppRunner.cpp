@@ -1,9 +1,12 @@
 #include "app/AppRunner.h"
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
+#include "app/FrameStats.h"
 #include "app/GameModule.h"
+#include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -45,7 +48,14 @@ void AppRunner::OpenPreferences() const {
 }
 
 void AppRunner::StartEngine() {
-    if (!options_.headless) window_ = std::make_unique<engine::Window>(engine::Window::Options{});
+    if (!options_.headless) {
+        engine::Window::Options windowOptions;
+        if (options_.uncapped) {
+            windowOptions.vsync = false;
+            windowOptions.frameRateCap = 0;
+        }
+        window_ = std::make_unique<engine::Window>(windowOptions);
+    }
 
     engine::WorldOptions worldOptions;
     worldOptions.fixedFrameDelta = options_.headless;
@@ -72,13 +82,28 @@ bool AppRunner::Finished(long framesRun) const {
 }
 
 void AppRunner::Loop() {
-    for (long frames = 0; !Finished(frames); ++frames) world_->Frame();
+    if (options_.stats) stats_ = std::make_unique<FrameStats>(options_.frames ? static_cast<std::size_t>(*options_.frames) : 1u << 16);
+    for (long frames = 0; !Finished(frames); ++frames) {
+        // While the loading scene builds the game scene, frames run as fast as they can.
+        if (window_) window_->SetPaced(!world_->scenes().isLoading());
+        if (stats_) MeasuredFrame();
+        else world_->Frame();
+    }
+}
+
+void AppRunner::MeasuredFrame() {
+    const std::size_t allocationsBefore = bench::allocations();
+    const auto start = std::chrono::steady_clock::now();
+    world_->Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_->Record({seconds, render_->drawCalls(), bench::allocations() - allocationsBefore, render_->visibleRenderers()});
 }
 
 int AppRunner::Finish() {
     int code = 0;
     engine::Log::Debug("render: {} draw calls, {} renderers visible in the last frame", render_->drawCalls(),
                        render_->visibleRenderers());
+    if (stats_) std::cout << stats_->Report(bench::counting()) << std::flush;
     if (!options_.screenshot.empty() && !render_->SaveScreenshot(options_.screenshot)) code = 1;
     engine::Application::NotifyQuit();
     world_.reset();

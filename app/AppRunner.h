@@ -12,6 +12,8 @@ class World;
 
 namespace app {
 
+class FrameStats;
+
 // The program's life: set up the engine (window or headless), plug in the game, load the
 // first scene, run frames until the options or the player say stop, and shut down.
 class AppRunner {
@@ -27,6 +29,7 @@ private:
     void OpenPreferences() const;
     void StartEngine();
     void Loop();
+    void MeasuredFrame();
     bool Finished(long framesRun) const;
     int Finish();
 
@@ -34,6 +37,7 @@ private:
     std::unique_ptr<engine::Window> window_;  // declared first: the world's GL objects go before the context
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;
+    std::unique_ptr<FrameStats> stats_;  // with --stats
 };
 
 }  // namespace app
