@@ -4,11 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlaySource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -95,6 +97,7 @@ void RenderSystem::CollectOverlay() {
 }
 
 void RenderSystem::Render() {
+    ParticleSystem::SimulateAll(Time::deltaTime());
     CollectViews(true);
     drawCalls_ = 0;
     for (const RenderView& v : views()) drawCalls_ += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0);

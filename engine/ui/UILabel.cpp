@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/NamedValue.h"
+#include "engine/data/NamedValue.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIQuadWriter.h"
 
