@@ -1,4 +1,4 @@
-#include "engine/ui/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
 #include "engine/data/NamedValue.h"
 
