@@ -458,8 +458,7 @@ void GameController::RefillEnemyRandom() {
 
 // The full multiplier adds before the score multiplier multiplies, unlike the bonus score.
 float GameController::ScoreDistanceFactor() const {
-    const Missions* missions = Missions::Instance();
-    float factor = missions ? static_cast<float>(missions->GetScoreMultiplyReward()) : 1.0f;
+    float factor = static_cast<float>(Missions::ScoreMultiplyRewardOrFirst());
     const Controller* car = GetPlayerController();
     if (car && car->IsFullMultiplyActive()) factor += static_cast<float>(raceMultiplyValue);
     if (car && car->IsMultiplyActive()) factor *= static_cast<float>(GameAttribute::Instance()->multiplyValue);
