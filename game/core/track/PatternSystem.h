@@ -26,13 +26,13 @@
 #include "game/core/track/TunnelType.h"
 #include "game/core/track/TutorialPattern.h"
 #include "game/core/track/TutorialRepeatPattern.h"
-#include "game/track_contents/FloorMaterialSelector.h"
 
 namespace engine {
 class Material;
 class MeshRenderer;
 }  // namespace engine
 class Building;
+class FloorMaterialSelector;
 class ColliderSpawnCheck;
 class RoadLane;
 class RoadSide;

@@ -23,6 +23,7 @@
 #include "game/core/track/TrackPatternCheck.h"
 #include "game/opponents/BossManager.h"
 #include "game/opponents/HelicopterBomberBossBehaviour.h"
+#include "game/track_contents/FloorMaterialSelector.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/core/track/ListIndex.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::DataError;
@@ -17,8 +18,6 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::path(::testing::TempDir()) / ("resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(base);
         fs::create_directories(base / "root/a/sub");
         fs::create_directories(base / "outside");
         Write("root/a/file.json", "{\"x\": 1}");
@@ -33,11 +32,11 @@ protected:
     }
     void TearDown() override {
         Resources::SetRoot({});
-        fs::remove_all(base);
     }
     void Write(const std::string& relative, const std::string& text) { std::ofstream(base / relative) << text; }
 
-    fs::path base;
+    testing_support::TempDir temp;
+    const fs::path base = temp.path();
 };
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRootOrCouldAndNamesThem) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/DataValidator.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,12 +15,7 @@ namespace {
 // A data root holding only what a test writes under platform/.
 class PluginDataValidationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::path(::testing::TempDir()) / ("plugin_data_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "platform");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "platform"); }
 
     void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
 
@@ -32,7 +27,8 @@ protected:
         return lines;
     }
 
-    fs::path root;
+    testing_support::TempDir temp;
+    const fs::path root = temp.path();
 };
 
 TEST_F(PluginDataValidationTest, BadPluginFilesAreReportedWithFileAndField) {

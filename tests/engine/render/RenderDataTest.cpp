@@ -12,6 +12,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +24,12 @@ protected:
     void SetUp() override {
         RenderTestScene::SetUp();
         previousRoot_ = engine::Resources::root();
-        root_ = fs::temp_directory_path() /
-                (std::string("bv_render_data_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         engine::Resources::SetRoot(root_);
         Write("materials/Paint.json", R"({"name": "Paint", "_Color": [1, 0, 0], "_Dist": 90})");
     }
     void TearDown() override {
         RenderTestScene::TearDown();
         engine::Resources::SetRoot(previousRoot_);
-        fs::remove_all(root_);
     }
 
     void Write(const std::string& path, const std::string& text) {
@@ -49,7 +46,8 @@ protected:
         return root->transform()->Find(child)->gameObject()->GetComponent<engine::MeshRenderer>();
     }
 
-    fs::path root_;
+    testing_support::TempDir temp_;
+    const fs::path root_ = temp_.path();
     fs::path previousRoot_;
 };
 

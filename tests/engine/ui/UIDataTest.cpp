@@ -15,6 +15,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,11 @@ protected:
     void SetUp() override {
         UITestScene::SetUp();
         previousRoot_ = engine::Resources::root();
-        root_ = fs::temp_directory_path() / ("bv_ui_data_" + ui_tests::CurrentTestName());
-        fs::remove_all(root_);
         engine::Resources::SetRoot(root_);
     }
     void TearDown() override {
         UITestScene::TearDown();
         engine::Resources::SetRoot(previousRoot_);
-        fs::remove_all(root_);
     }
 
     GameObject* Build(const std::string& prefab) {
@@ -48,7 +46,8 @@ protected:
         return root->transform()->Find(path)->gameObject()->GetComponent<T>();
     }
 
-    fs::path root_;
+    testing_support::TempDir temp_;
+    const fs::path root_ = temp_.path();
     fs::path previousRoot_;
 };
 

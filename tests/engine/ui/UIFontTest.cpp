@@ -6,6 +6,7 @@
 
 #include "engine/ui/UIFont.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +28,6 @@ int Ink(const Image& image, int left, int right, int top, int bottom) {
 
 class UIFontTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("bv_ui_font_" + ui_tests::CurrentTestName());
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Touch(const std::string& relative, const std::string& content = "") {
         const fs::path path = dir_ / relative;
         fs::create_directories(path.parent_path());
@@ -40,7 +35,8 @@ protected:
         return path.string();
     }
 
-    fs::path dir_;
+    testing_support::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(UIFontTest, TheFontIsLookedForUnderEachDataDirectoryInTurn) {

@@ -73,8 +73,6 @@ private:
     std::optional<std::string> saved_;
 };
 
-inline std::string CurrentTestName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
 // One channel (0 red .. 3 alpha) of texel (x, y), rows from the top.
 inline int ChannelAt(const engine::Image& image, int x, int y, int channel) {
     const std::size_t texel = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);

@@ -14,6 +14,7 @@
 #include "game/core/services/GameData.h"
 #include "game/meta/Missions.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::PlayerPrefs;
@@ -255,18 +256,11 @@ class GameDataDiskTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(::testing::TempDir()) / (std::string("gamedata_") + info->name());
-        std::filesystem::remove_all(dir_);
-        PlayerPrefs::Open(dir_ / engine::PrefsStore::kFileName);
+        PlayerPrefs::Open(dir_.path() / engine::PrefsStore::kFileName);
     }
-    void TearDown() override {
-        GameDataTest::TearDown();
-        std::filesystem::remove_all(dir_);
-    }
-    engine::PrefsStore OnDisk() const { return engine::PrefsStore(dir_ / engine::PrefsStore::kFileName); }
+    engine::PrefsStore OnDisk() const { return engine::PrefsStore(dir_.path() / engine::PrefsStore::kFileName); }
 
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_;
 };
 
 TEST_F(GameDataDiskTest, OnlyFlushedValuesReachTheNextLaunch) {
@@ -423,19 +417,17 @@ TEST_F(SaveRaceTest, WithoutAMissionSystemTheTotalsAreLeftAlone) {
 }
 
 TEST_F(SaveRaceTest, LeavesTheFlushToItsCaller) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "gamedata_saverace";
-    std::filesystem::remove_all(dir);
-    PlayerPrefs::Open(dir / engine::PrefsStore::kFileName);
+    const testing_support::TempDir dir;
+    PlayerPrefs::Open(dir.path() / engine::PrefsStore::kFileName);
     run_->coin = 5;
     run_->distance = 300.0f;
 
     GameData::SaveRace();
 
-    const engine::PrefsStore disk(dir / engine::PrefsStore::kFileName);
+    const engine::PrefsStore disk(dir.path() / engine::PrefsStore::kFileName);
     EXPECT_FALSE(disk.HasKey("Coin"));
     EXPECT_FALSE(disk.HasKey("Highscore"));
     PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/platform/ads/AdMediationPlugin.h"
 #include "game/core/services/OrvaneMediationDelegate.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ThreadSafeRecorder.h"
 #include "tests/support/WorldFixture.h"
 
 using AdTypes = OrvaneMediation::AdTypes;
@@ -30,18 +30,9 @@ constexpr double kShowTime = 3.0;
 // and, at each show, the banner size the client had recorded by then.
 class RecordingDelegate : public OrvaneMediationDelegate {
 public:
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    std::vector<std::thread::id> Threads() const {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-    std::vector<OrvaneMediation::BannerSize> SizesAtShow() const {
-        std::lock_guard lock(mutex_);
-        return sizesAtShow_;
-    }
+    std::vector<std::string> Lines() const { return lines_.Entries(); }
+    std::vector<std::thread::id> Threads() const { return lines_.Threads(); }
+    std::vector<OrvaneMediation::BannerSize> SizesAtShow() const { return sizesAtShow_.Entries(); }
 
     void OnMediationLoaded(AdTypes adType) override { Note("OnMediationLoaded " + Name(adType)); }
     void OnError(const std::string& description, AdTypes type, const std::string& zoneId) override {
@@ -54,10 +45,7 @@ public:
         Note("OnClose " + Ad(adType, provider, zoneId));
     }
     void OnShow(AdTypes adType, const std::string& provider, const std::string& zoneId) override {
-        {
-            std::lock_guard lock(mutex_);
-            sizesAtShow_.push_back(OrvaneMediation::bannerSize.load());
-        }
+        sizesAtShow_.Record(OrvaneMediation::bannerSize.load());
         Note("OnShow " + Ad(adType, provider, zoneId));
     }
     void OnReward(AdTypes adType, const std::string& provider, const std::string& zoneId) override {
@@ -69,16 +57,10 @@ private:
     static std::string Ad(AdTypes type, const std::string& provider, const std::string& zone) {
         return Name(type) + " " + provider + " " + zone;
     }
-    void Note(std::string line) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(line));
-        threads_.push_back(std::this_thread::get_id());
-    }
+    void Note(std::string line) { lines_.Record(std::move(line)); }
 
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    std::vector<std::thread::id> threads_;
-    std::vector<OrvaneMediation::BannerSize> sizesAtShow_;
+    testing_support::ThreadSafeRecorder<std::string> lines_;
+    testing_support::ThreadSafeRecorder<OrvaneMediation::BannerSize> sizesAtShow_;
 };
 
 // A headless world (its frames drain the main-thread queue), the platform as the test

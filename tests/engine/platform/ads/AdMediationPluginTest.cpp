@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +13,7 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdType.h"
+#include "tests/support/ThreadSafeRecorder.h"
 
 using engine::AdMediationPlugin;
 using engine::AdSettings;
@@ -32,27 +30,12 @@ public:
     // Called on the plug-in's thread at each load, after it was noted.
     std::function<void(int type)> afterLoad;
 
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    std::vector<std::thread::id> Threads() const {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-        threads_.clear();
-    }
+    std::vector<std::string> Lines() const { return lines_.Entries(); }
+    std::vector<std::thread::id> Threads() const { return lines_.Threads(); }
+    void Clear() { lines_.Clear(); }
     // For real time only: true once a line starting with `prefix` came.
     bool WaitFor(const std::string& prefix) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] {
-            for (const std::string& line : lines_)
-                if (line.rfind(prefix, 0) == 0) return true;
-            return false;
-        });
+        return lines_.WaitFor([&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     }
 
     void onInit(bool state) override { Note(std::string("onInit ") + (state ? "true" : "false")); }
@@ -80,19 +63,9 @@ private:
     static std::string Ad(int type, const std::string& provider, const std::string& zone) {
         return std::to_string(type) + " " + provider + " " + zone;
     }
-    void Note(std::string line) {
-        {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(std::move(line));
-            threads_.push_back(std::this_thread::get_id());
-        }
-        changed_.notify_all();
-    }
+    void Note(std::string line) { lines_.Record(std::move(line)); }
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> lines_;
-    std::vector<std::thread::id> threads_;
+    testing_support::ThreadSafeRecorder<std::string> lines_;
 };
 
 AdSettings TestSettings() {

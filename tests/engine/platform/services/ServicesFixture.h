@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,7 +11,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WorldFixture.h"
 
 namespace testing_support {
@@ -27,17 +28,12 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         engine::Application::ResetForTests();
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("services_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
     }
     void TearDown() override {
         plugin_.reset();
         engine::MainThreadQueue::Main().Drain();
         engine::Application::ResetForTests();
         WorldFixture::TearDown();
-        std::filesystem::remove_all(dir_);
     }
 
     static nlohmann::json StoreJson() {
@@ -70,7 +66,8 @@ protected:
 
     engine::ServicesPlugin& plugin() { return *plugin_; }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    const std::filesystem::path dir_ = temp_.path();
     std::unique_ptr<engine::ServicesPlugin> plugin_;
     std::map<std::string, std::vector<nlohmann::json>> received_;
 };
