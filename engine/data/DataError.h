@@ -16,6 +16,8 @@ public:
 
     // The same error, reached from one more place ("scenes/Main.json: Level/A").
     static DataError ReachedFrom(const DataError& error, const std::string& place);
+    // Where it is, as a trail names it: "scenes/Main.json: Level/A: field 'Spawner.prefab'".
+    std::string Place() const;
 
     const std::string file;
     const std::string objectPath;

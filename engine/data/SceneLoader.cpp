@@ -198,6 +198,8 @@ GameObject* SceneLoader::BuildObject(const json& j, Transform* parent, FileFrame
         ctx.field = "name";
         ctx.Fail("every object needs a name");
     }
+    if (built_.size() >= kMostObjects)
+        ctx.Fail("more than " + std::to_string(kMostObjects) + " objects in one load, prefab instances included");
     GameObject* go = j.contains("prefab") ? BuildInstance(j, parent, frame) : NewObject(*name, parent);
     if (name) go->name = *name;
     const std::string path = ChildPath(parentPath, go->name);
@@ -340,6 +342,7 @@ void SceneLoader::ResolveReferences(FileFrame& frame) {
     frame.ctx.pending.clear();
     for (const FileFrame::LoadedComponent& loaded : frame.toCheck) {
         LoadContext ctx;
+        ctx.fileRoots = frame.prefab ? std::vector<GameObject*>{frame.root} : roots;
         ctx.file = frame.ctx.file;
         ctx.objectPath = loaded.objectPath;
         ctx.field = loaded.type->name;

@@ -21,6 +21,10 @@ struct TypeInfo;
 // after destroying whatever the failed build had made.
 class SceneLoader {
 public:
+    // The objects one build may make, its prefab instances' included: data past it is refused
+    // before it can fill the memory.
+    static constexpr std::size_t kMostObjects = 10000;
+
     // SceneManager::LoadScene("Name") then builds data/scenes/Name.json.
     static void Install(SceneManager& manager);
     static std::string ScenePath(std::string_view sceneName);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/data/JsonExcerpt.h"
+#include "engine/data/LoadContext.h"
 #include "game/core/GameController.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/core/services/SoundManager.h"
@@ -53,6 +54,11 @@ GameAttribute* GameAttribute::Instance() {
 
 void GameAttribute::Awake() { instance = this; }
 
+void GameAttribute::CheckLoaded(engine::LoadContext& ctx) const {
+    // Pausing, the nitro and the race's end play through it.
+    if (!ctx.FileHolds<SoundManager>()) ctx.Fail("the scene needs a SoundManager beside it");
+}
+
 void GameAttribute::Start() { starterFirstSideHitCounterReset = starterSideHitCounterReset / 2.0f; }
 
 void GameAttribute::OnDestroy() {
@@ -62,8 +68,7 @@ void GameAttribute::OnDestroy() {
 // --- resets -------------------------------------------------------------------------
 
 void GameAttribute::Init() {
-    Missions* missions = Missions::Instance();
-    missions->SetMissionGroupRace(missions->GetMissionGroup());
+    if (Missions* missions = Missions::Instance()) missions->SetMissionGroupRace(missions->GetMissionGroup());
     GUIController::Instance()->UpdateInfoMissions(false);
     PatternSystem::Instance()->ResetCounters();
     ResetAttributes();
@@ -84,7 +89,7 @@ void GameAttribute::ResetAttributes() {
     sideHit = starterSideHit;
     life = starterLife;
     speed = starterSpeed;
-    Missions::Instance()->ResetMissionAttributes();
+    if (Missions* missions = Missions::Instance()) missions->ResetMissionAttributes();
 }
 
 void GameAttribute::ResetAttributesSaveMe() {
@@ -221,7 +226,7 @@ float GameAttribute::GetSpeedWithoutEffects() const {
 int GameAttribute::ScoreFactor() const {
     const GameController* game = GameController::Instance();
     const Controller* player = game->GetPlayerController();
-    int factor = Missions::Instance()->GetScoreMultiplyReward();
+    int factor = Missions::ScoreMultiplyRewardOrFirst();
     if (player && player->IsMultiplyActive()) factor *= multiplyValue;
     if (player && player->IsFullMultiplyActive()) factor += game->raceMultiplyValue;
     return factor;
@@ -234,7 +239,7 @@ void GameAttribute::ScoreAdd(float addScore, const std::string& text) {
     // A bonus that would reach the cap is dropped whole rather than clipped.
     if (!(distance + bonus < game->scoreMax)) return;
     distance += bonus;
-    Missions::Instance()->AddDistance(bonus);
+    if (Missions* missions = Missions::Instance()) missions->AddDistance(bonus);
     GUIController::Instance()->TextAdd(text + fmt::format("{}", bonus), false);
 }
 
@@ -242,7 +247,7 @@ void GameAttribute::AddCoins(float coinAmount) {
     const GameController* game = GameController::Instance();
     const int factor = game->coinMultiplyValue * (game->coinsx2 ? 2 : 1);
     coin += static_cast<int>(coinAmount) * factor;
-    Missions::Instance()->AddCoins(static_cast<float>(factor) * coinAmount);
+    if (Missions* missions = Missions::Instance()) missions->AddCoins(static_cast<float>(factor) * coinAmount);
     GUIController::Instance()->HighlightCoinIcon();
 }
 

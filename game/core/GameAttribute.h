@@ -8,6 +8,9 @@
 #include "engine/data/Reflect.h"
 
 class Controller;
+namespace engine {
+class LoadContext;
+}
 
 // The values of the race being played, on the scene object "GameSingleton". Other
 // parts of the game read and write the fields directly; the operations add score and
@@ -54,6 +57,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+    // Data: the scene holds the SoundManager the race's sounds go through.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
     void Init();
     void ResetAttributes();

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/data/JsonExcerpt.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
@@ -234,7 +233,7 @@ engine::Task GameController::Play() {
 }
 
 void GameController::StartPlaying() {
-    engine::PlayerPrefs::SetInt("Races", engine::PlayerPrefs::GetInt("Races", 0) + 1);
+    GameData::CountOneMore("Races");
     GameData::SaveToDisk();
     gameplay = true;
     TutorialInit();
@@ -459,8 +458,7 @@ void GameController::RefillEnemyRandom() {
 
 // The full multiplier adds before the score multiplier multiplies, unlike the bonus score.
 float GameController::ScoreDistanceFactor() const {
-    const Missions* missions = Missions::Instance();
-    float factor = missions ? static_cast<float>(missions->GetScoreMultiplyReward()) : 1.0f;
+    float factor = static_cast<float>(Missions::ScoreMultiplyRewardOrFirst());
     const Controller* car = GetPlayerController();
     if (car && car->IsFullMultiplyActive()) factor += static_cast<float>(raceMultiplyValue);
     if (car && car->IsMultiplyActive()) factor *= static_cast<float>(GameAttribute::Instance()->multiplyValue);
@@ -662,6 +660,12 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
         ctx.Fail("needs one entry per entry of moreEnemiesTimeMin (" + std::to_string(moreEnemiesTimeMin.size()) +
                  "), got " + std::to_string(moreEnemiesTimeMax.size()));
     }
+    if (!cameraFol) {
+        ctx.field += ".cameraFol";
+        ctx.Fail("the camera that follows the car must be given");
+    }
+    // The first race's gift and every pick-up count go to the shop's stock.
+    if (!ctx.FileHolds<ShopCharacter>()) ctx.Fail("the scene needs a ShopCharacter (the player's stock) beside it");
 }
 
 BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),

@@ -243,7 +243,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    // The police count steps read both lists at the same index.
+    // Data: the police count steps read both lists at the same index; the follow camera is given, and
+    // the scene holds the ShopCharacter whose stock the race adds to.
     void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:

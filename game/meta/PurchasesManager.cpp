@@ -8,15 +8,11 @@ namespace Purchases {
 
 namespace {
 
-// The shipped catalogue must read, and every vehicle's model must be there.
+// The shipped catalogue must read, with every vehicle's model there.
 std::vector<std::string> CheckCatalogue(const std::filesystem::path&) {
     std::vector<std::string> errors;
     try {
-        const std::unique_ptr<PurchasesManager> catalogue = PurchasesManager::Load();
-        for (const VehicleData& vehicle : catalogue->vehicles)
-            if (!engine::Resources::Exists(vehicle.vehicleResourcesPath))
-                errors.push_back(std::string(PurchasesManager::kResourcePath) + ": vehicle '" + vehicle.id +
-                                 "': no model at '" + vehicle.vehicleResourcesPath + "'");
+        PurchasesManager::Load();
     } catch (const engine::DataError& e) {
         errors.emplace_back(e.what());
     }
@@ -41,6 +37,13 @@ std::unique_ptr<PurchasesManager> PurchasesManager::Load() {
     if (!data.is_object() || !data.contains("vehicles")) ctx.Fail("the catalogue lists no vehicles");
     engine::FieldCodec<std::vector<VehicleData>>::Read(data.at("vehicles"), catalogue->vehicles, ctx);
     if (catalogue->vehicles.empty()) ctx.Fail("the catalogue needs at least one vehicle");
+    // The menu and the race build each vehicle's model from it.
+    for (std::size_t i = 0; i < catalogue->vehicles.size(); ++i) {
+        const std::string& model = catalogue->vehicles[i].vehicleResourcesPath;
+        ctx.field = "vehicles[" + std::to_string(i) + "].vehicleResourcesPath";
+        if (model.empty()) ctx.Fail("every vehicle needs the prefab of its model");
+        if (!engine::Resources::Exists(model)) ctx.Fail("no model at '" + model + "'");
+    }
     return catalogue;
 }
 

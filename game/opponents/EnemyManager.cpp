@@ -59,7 +59,22 @@ std::vector<engine::GameObject*> EnemyManager::GetAllRandomEnemies() const {
     return objects;
 }
 
+namespace {
+
+// Awake copies each prefab and drives the copy through this component of its root.
+template <class Controller>
+void RequireOnRoot(const engine::PrefabRef& prefab, engine::LoadContext& ctx, const std::string& field) {
+    engine::LoadContext::SubField part(ctx, field);
+    engine::GameObject* root = prefab.Get();
+    if (root && root->GetComponent<Controller>()) return;
+    ctx.FailIn(prefab.path(), root ? root->name : "",
+               "the root has no " + Controller::StaticType().name + ", which the police cars made from it need");
+}
+
+}  // namespace
+
 void EnemyManager::CheckLoaded(engine::LoadContext& ctx) const {
+    ctx.CheckCount(maxRandomEnemies, 0, kMostRandomEnemies, ".maxRandomEnemies");
     auto require = [&ctx](bool given, const char* field, const char* what) {
         if (given) return;
         ctx.field += field;
@@ -72,6 +87,10 @@ void EnemyManager::CheckLoaded(engine::LoadContext& ctx) const {
     require(std::none_of(randomEnemyPrefabs.begin(), randomEnemyPrefabs.end(),
                          [](const engine::PrefabRef& prefab) { return prefab.empty(); }),
             ".randomEnemyPrefabs", "every entry must name a prefab");
+    for (std::size_t i = 0; i < randomEnemyPrefabs.size(); ++i)
+        RequireOnRoot<ControllerEnemyRandom>(randomEnemyPrefabs[i], ctx, ".randomEnemyPrefabs[" + std::to_string(i) + "]");
+    RequireOnRoot<ControllerEnemyFollow>(followerEnemyPrefab, ctx, ".followerEnemyPrefab");
+    RequireOnRoot<ControllerEnemyRandom>(specialEnemyPrefab, ctx, ".specialEnemyPrefab");
 }
 
 BV_REFLECT(EnemyManager, engine::Behaviour, BV_FIELD(EnemyManager, randomEnemyPrefabs),

@@ -22,7 +22,8 @@ public:
     std::vector<engine::PrefabRef> randomEnemyPrefabs;  // used in turn
     engine::PrefabRef followerEnemyPrefab;
     engine::PrefabRef specialEnemyPrefab;
-    int maxRandomEnemies = 3;
+    int maxRandomEnemies = 3;  // at most kMostRandomEnemies: each is a copy made at load
+    static constexpr int kMostRandomEnemies = 16;
 
     std::vector<ControllerEnemyRandom*> randomEnemies;
     ControllerEnemyRandom* specialEnemy = nullptr;

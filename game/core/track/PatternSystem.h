@@ -258,6 +258,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Data: the pools are sized from amountFloorSpawn at load, so it stays within kMostFloors.
+    static constexpr int kMostFloors = 32;
+    void CheckLoaded(engine::LoadContext& ctx) const;
+
 private:
     engine::Task CalAmountItem();
     engine::Task CalAmountBuilding();

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
+#include "engine/data/LoadContext.h"
 #include "engine/data/Instantiate.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/track/Building.h"
@@ -398,6 +399,10 @@ void PatternSystem::setFloorMaterialAtEnd(QueueFloor* floor, const std::shared_p
 void PatternSystem::setFloorMaterialAtBegining(QueueFloor* floor, const std::shared_ptr<engine::Material>& material) {
     const std::vector<engine::MeshRenderer*>& renderers = FloorRenderers(floor);
     if (!renderers.empty()) renderers.front()->SetSharedMaterial(material);
+}
+
+void PatternSystem::CheckLoaded(engine::LoadContext& ctx) const {
+    ctx.CheckCount(amountFloorSpawn, 1, kMostFloors, ".amountFloorSpawn");
 }
 
 BV_REFLECT(PatternSystem, engine::Behaviour, BV_FIELD(PatternSystem, itemPatternFile),

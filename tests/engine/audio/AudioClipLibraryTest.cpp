@@ -92,7 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"MisspelledField", R"({"clips": {"x": {"segments": [{"freq": 1, "duraton": 1}]}}})", "clip 'x' segment 1",
                   "duraton"},
         BadRecipe{"UnknownNote", R"({"clips": {"x": {"notes": ["C4", "H4"], "noteLength": 0.1}}})", "clip 'x'", "notes"},
-        BadRecipe{"NoteLengthMissing", R"({"clips": {"x": {"notes": ["C4"]}}})", "clip 'x'", "noteLength"}),
+        BadRecipe{"NoteLengthMissing", R"({"clips": {"x": {"notes": ["C4"]}}})", "clip 'x'", "noteLength"},
+        BadRecipe{"SegmentsPastAMinute",
+                  R"({"clips": {"x": {"segments": [{"freq": 1, "duration": 40}, {"freq": 2, "duration": 30}]}}})",
+                  "clip 'x'", "segments"},
+        BadRecipe{"TunePastAMinute", R"({"clips": {"x": {"notes": ["C4", "-", "C4"], "noteLength": 20.5}}})", "clip 'x'",
+                  "notes"}),
     [](const ::testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.name); });
+
+TEST_F(AudioClipLibraryTest, AFileHoldingMoreThanTenMinutesOfSoundIsRefusedAtTheClipThatPassesThem) {
+    nlohmann::json clips;
+    for (int i = 0; i < 11; ++i)
+        clips["c" + std::to_string(10 + i)] = {{"segments", {{{"freq", 100}, {"duration", 55}}}}};
+    try {
+        library.Load({{"clips", clips}}, "sounds/long.json");
+        FAIL() << "loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.objectPath, "clip 'c20'");
+        EXPECT_NE(std::string(e.what()).find("a file may hold at most 600 s of sound"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(library.size(), 0u);
+}
 
 }  // namespace
