@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/track/PatternSystem.h"
@@ -233,7 +232,7 @@ engine::Task GameController::Play() {
 }
 
 void GameController::StartPlaying() {
-    engine::PlayerPrefs::SetInt("Races", engine::PlayerPrefs::GetInt("Races", 0) + 1);
+    GameData::CountOneMore("Races");
     GameData::SaveToDisk();
     gameplay = true;
     TutorialInit();
