@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/WrapMode.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
