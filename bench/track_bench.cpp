@@ -10,7 +10,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/core/World.h"
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Resources.h"
@@ -35,7 +35,7 @@ public:
         spdlog::set_level(spdlog::level::warn);
         world_.scenes().CreateScene("Bench");
         engine::Resources::SetRoot(kDataRoot);
-        engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+        engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
         engine::SceneLoader::Install(world_.scenes());
         GameData::SaveFirstPlay(false);
         GameData::SaveTutorial(false);
