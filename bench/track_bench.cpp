@@ -89,7 +89,7 @@ void BM_LayOneFloor(benchmark::State& state) {
     PatternSystem& system = road.road();
     QueueFloor* floor = system.queneFloor.front();
     std::size_t lays = 0;
-    const std::size_t before = bench::g_allocations.load();
+    const std::size_t before = bench::allocations();
     for (auto _ : state) {
         system.disableBuildingsAt(floor);
         system.disableItemsAt(floor, true);
@@ -100,7 +100,7 @@ void BM_LayOneFloor(benchmark::State& state) {
         ++lays;
     }
     state.counters["allocs_per_floor"] =
-        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(lays);
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(lays);
 }
 BENCHMARK(BM_LayOneFloor)->Unit(benchmark::kMicrosecond);
 
@@ -114,14 +114,14 @@ void BM_RecycleFrame(benchmark::State& state) {
         road.world().Frame();
     }
     std::size_t frames = 0;
-    const std::size_t before = bench::g_allocations.load();
+    const std::size_t before = bench::allocations();
     for (auto _ : state) {
         chase();
         road.world().Frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
     state.counters["floors_laid"] = (checker->position().z - 64.0f) / 32.0f;
 }
 BENCHMARK(BM_RecycleFrame)->Unit(benchmark::kMicrosecond);

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class Animation;
+    friend class Animator;
 
     // The owner's clip list may reallocate; the owner points its states at the new place.
     void SetClip(const AnimationClip& clip);
