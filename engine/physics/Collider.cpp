@@ -11,16 +11,16 @@ namespace engine {
 BV_REFLECT(Collider, Component, BV_FIELD(Collider, isTrigger))
 
 Collider::~Collider() {
-    // Only reached with a system when the object went without being disabled (a whole scene freed).
-    if (system_) system_->RemoveCollider(*this, false);
+    if (system_) system_->DropCollider(*this);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* s = PhysicsSystem::Current()) s->AddCollider(*this);
+    // A parked collider goes back to the system that keeps its record.
+    if (PhysicsSystem* s = system_ ? system_ : PhysicsSystem::Current()) s->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (system_) system_->RemoveCollider(*this, true);
+    if (system_) system_->ParkCollider(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
