@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BodyRecord.h"
+#include "engine/physics/detail/BulletHeap.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ColliderRecord.h"
 #include "engine/physics/detail/ObjectLookup.h"
@@ -68,7 +69,10 @@ struct PhysicsSystem::Impl {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::PhysicsSystem() {
+    detail::BulletHeap::Install();  // before the world is made, so Bullet frees to the heap it took from
+    impl_ = std::make_unique<Impl>();
+}
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& c : impl_->colliders) {
