@@ -117,6 +117,9 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
             o.screenshot = file;
         },
         "Write the last frame to FILE.png (needs the window)");
+    cli.add_flag("--uncapped", o.uncapped, "Window: draw as fast as possible, without vsync or the 60 Hz cap (measurement only)");
+    cli.add_flag("--stats", o.stats,
+                 "At exit, print frame time median/p99/max, draw calls median/max, allocations per frame, visible renderers");
     cli.add_flag("--validate-data", o.validateData, "Check every data file, print the errors and exit");
     cli.add_flag("--verbose", o.verbose, "Log debug lines");
     cli.add_option_function<std::string>(
@@ -155,6 +158,10 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
             std::cerr << "--screenshot: " << problem << '\n';
             return 2;
         }
+    }
+    if (o.headless && o.uncapped) {
+        std::cerr << "--uncapped is for the window: headless frames are never paced\n";
+        return 2;
     }
     return o;
 }

@@ -31,6 +31,8 @@ struct AppOptions {
     std::string scene = "Loading";
     std::string platform = "android";
     std::string screenshot;          // PNG written after the last frame
+    bool uncapped = false;           // window: no vsync, no frame-rate cap (measurement only)
+    bool stats = false;              // print the frame figures at exit
     bool validateData = false;
     bool verbose = false;
     engine::PluginOptions plugins;   // --store-outcome, --ads-fail

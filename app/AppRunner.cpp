@@ -1,11 +1,14 @@
 #include "app/AppRunner.h"
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
+#include "app/FrameStats.h"
 #include "app/GameModule.h"
 #include "app/PreferenceSettings.h"
 #include "app/QuitSignals.h"
+#include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -56,7 +59,14 @@ void AppRunner::OpenPreferences() const {
 }
 
 void AppRunner::StartEngine() {
-    if (!options_.headless) window_ = std::make_unique<engine::Window>(engine::Window::Options{});
+    if (!options_.headless) {
+        engine::Window::Options windowOptions;
+        if (options_.uncapped) {
+            windowOptions.vsync = false;
+            windowOptions.frameRateCap = 0;
+        }
+        window_ = std::make_unique<engine::Window>(windowOptions);
+    }
 
     engine::WorldOptions worldOptions;
     worldOptions.fixedFrameDelta = options_.headless;
@@ -106,10 +116,22 @@ bool AppRunner::Finished(long framesRun) const {
 }
 
 void AppRunner::Loop() {
+    if (options_.stats) stats_ = std::make_unique<FrameStats>(options_.frames ? static_cast<std::size_t>(*options_.frames) : 1u << 16);
     for (long frames = 0; !Finished(frames); ++frames) {
-        world_->Frame();
+        // While the loading scene builds the game scene, frames run as fast as they can.
+        if (window_) window_->SetPaced(!world_->scenes().isLoading());
+        if (stats_) MeasuredFrame();
+        else world_->Frame();
         if (options_.race) race_.AfterFrame();
     }
+}
+
+void AppRunner::MeasuredFrame() {
+    const std::size_t allocationsBefore = bench::allocations();
+    const auto start = std::chrono::steady_clock::now();
+    world_->Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_->Record({seconds, render_->drawCalls(), bench::allocations() - allocationsBefore, render_->visibleRenderers()});
 }
 
 int AppRunner::Finish() {
@@ -122,6 +144,7 @@ int AppRunner::Finish() {
         engine::Log::Error("--screenshot: no picture was written to '{}'", options_.screenshot);
         code = 1;
     }
+    if (stats_) std::cout << stats_->Report(bench::counting()) << std::flush;
     engine::Application::NotifyQuit();
     return code;
 }

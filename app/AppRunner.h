@@ -16,6 +16,8 @@ class World;
 
 namespace app {
 
+class FrameStats;
+
 // The program's life: set up the engine (window or headless), plug in the game, load the
 // first scene, run frames until the options, the player or a quit signal say stop, and shut
 // down. Whatever goes wrong on the way ends in one message and a non-zero exit, after the
@@ -35,6 +37,7 @@ private:
     void StartPlugins();
     void LoadFirstScene();
     void Loop();
+    void MeasuredFrame();
     bool Finished(long framesRun) const;
     int Finish();
     void ShutDown();
@@ -48,6 +51,7 @@ private:
     engine::RenderSystem* render_ = nullptr;
     engine::ScriptedInputSource* script_ = nullptr;  // owned by the world's input system
     RaceStarter race_;
+    std::unique_ptr<FrameStats> stats_;  // with --stats
 };
 
 }  // namespace app

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 
-// Counts the process's heap allocations, for benchmarks to report per frame.
+// Heap allocations made on the main thread of the process, counted at the C level
+// (malloc, calloc, realloc, the aligned forms) so that what Bullet, the GL driver and
+// operator new ask for are all seen. Other threads (the ad simulator, driver workers)
+// are not counted: they do not cost the frame. Under the address sanitizer, which
+// owns the allocator itself, nothing is counted and `counting()` says so.
 namespace bench {
-// Calls of operator new, on any thread.
-inline std::atomic<std::size_t> g_allocations{0};
-// Calls of malloc, calloc, realloc and the aligned allocators made on the main thread, from
-// any code (Bullet and drivers allocate with malloc, and operator new ends up here too).
-inline std::atomic<std::size_t> g_mallocs{0};
+std::size_t allocations();
+bool counting();
 }  // namespace bench

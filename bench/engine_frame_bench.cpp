@@ -40,12 +40,12 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
     }
     world.StepFrames(10);  // past Start and the first task steps
     std::size_t frames = 0;
-    const std::size_t before = bench::g_allocations.load();
+    const std::size_t before = bench::allocations();
     for (auto _ : state) {
         world.Frame();
         ++frames;
     }
-    const std::size_t allocations = bench::g_allocations.load() - before;
+    const std::size_t allocations = bench::allocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameWith1000Objects)->Unit(benchmark::kMicrosecond);

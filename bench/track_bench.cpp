@@ -4,6 +4,7 @@
 // calls of operator new and as main-thread calls of the C allocator (Bullet's included).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,18 +30,21 @@
 
 namespace {
 
+// Calls of operator new (replaced below), beside the C-level count they are a part of.
+std::atomic<std::size_t> g_news{0};
+
 // Heap allocations since it was made, both ways of counting, per unit of work.
 class AllocationMark {
 public:
     void Report(benchmark::State& state, const char* per, std::size_t units) const {
         const double n = static_cast<double>(units ? units : 1);
-        state.counters[std::string("news_per_") + per] = static_cast<double>(bench::g_allocations.load() - news_) / n;
-        state.counters[std::string("mallocs_per_") + per] = static_cast<double>(bench::g_mallocs.load() - mallocs_) / n;
+        state.counters[std::string("news_per_") + per] = static_cast<double>(g_news.load() - news_) / n;
+        state.counters[std::string("mallocs_per_") + per] = static_cast<double>(bench::allocations() - mallocs_) / n;
     }
 
 private:
-    std::size_t news_ = bench::g_allocations.load();
-    std::size_t mallocs_ = bench::g_mallocs.load();
+    std::size_t news_ = g_news.load();
+    std::size_t mallocs_ = bench::allocations();
 };
 
 // The shipped data, beside this file's directory.
@@ -181,3 +185,14 @@ BENCHMARK(BM_TenMinutesOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// The replacement pair below is matched; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,66 +1,86 @@
-// Replaces the global allocation functions of every benchmark program, so each can
-// report heap allocations per frame: operator new here, and the C allocator by wrapping
-// glibc's own entry points, which every shared library's calls then reach as well.
-#include <pthread.h>
-
-#include <cerrno>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
+// Interposes the C allocation functions of every program linked with it (benchmarks and the
+// game, for --stats) and forwards them to glibc's own entry points.
 #include "bench/AllocationCounter.h"
 
-// The replacement pair below is matched; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <pthread.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+
+namespace bench {
+std::size_t allocations() { return 0; }
+bool counting() { return false; }
+}  // namespace bench
+
+#else
 
 extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
 
 namespace {
-// Set before main, while only the main thread exists.
-const pthread_t kMainThread = pthread_self();
 
-void CountMalloc() {
-    if (pthread_equal(pthread_self(), kMainThread)) bench::g_mallocs.fetch_add(1, std::memory_order_relaxed);
+std::atomic<std::size_t> g_allocations{0};
+// Static initialisation runs on the main thread; until it has, the id is zero and matches no
+// thread, so the few allocations made before it are not counted.
+const pthread_t g_mainThread = pthread_self();
+
+void Count() {
+    if (pthread_equal(pthread_self(), g_mainThread))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
+
+bool PowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
 }  // namespace
 
 extern "C" {
-void* malloc(std::size_t n) {
-    CountMalloc();
-    return __libc_malloc(n);
+
+void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
 }
-void* calloc(std::size_t count, std::size_t n) {
-    CountMalloc();
-    return __libc_calloc(count, n);
+
+void* calloc(std::size_t count, std::size_t size) {
+    Count();
+    return __libc_calloc(count, size);
 }
-void* realloc(void* p, std::size_t n) {
-    CountMalloc();
-    return __libc_realloc(p, n);
+
+void* realloc(void* p, std::size_t size) {
+    Count();
+    return __libc_realloc(p, size);
 }
-void free(void* p) { __libc_free(p); }
-void* memalign(std::size_t alignment, std::size_t n) {
-    CountMalloc();
-    return __libc_memalign(alignment, n);
+
+void* memalign(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void* aligned_alloc(std::size_t alignment, std::size_t n) { return memalign(alignment, n); }
-int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
-    void* p = memalign(alignment, n);
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (!PowerOfTwo(alignment) || alignment % sizeof(void*) != 0) return EINVAL;
+    Count();
+    void* p = __libc_memalign(alignment, size);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
 }
-}
 
-void* operator new(std::size_t n) {
-    bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+}  // extern "C"
+
+namespace bench {
+std::size_t allocations() { return g_allocations.load(std::memory_order_relaxed); }
+bool counting() { return true; }
+}  // namespace bench
+
+#endif

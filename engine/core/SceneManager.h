@@ -35,6 +35,8 @@ public:
     void LoadScene(std::string_view name);
     // Loads over the next frames; activation happens on a frame after progress reaches 0.9.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // A scene load asked for has not been activated yet (the window stops pacing frames meanwhile).
+    bool isLoading() const { return !pending_.empty() || !pendingSync_.empty(); }
     // An empty scene, made active; used by tests and tools that build objects by hand.
     Scene* CreateScene(std::string_view name);
 

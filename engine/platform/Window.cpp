@@ -54,6 +54,7 @@ Window::Window(const Options& options)
     }
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Debug("window: no vsync ({})", SDL_GetError());
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    vsync_ = options.vsync;
     UpdateSize();
     Application::SetHasWindow(true);
     Log::Debug("window: {}x{} pixels ({} video)", width_, height_, SDL_GetCurrentVideoDriver());
@@ -119,9 +120,16 @@ void Window::WaitForFrameCap() {
     }
 }
 
+void Window::SetPaced(bool paced) {
+    if (paced == paced_) return;
+    paced_ = paced;
+    if (vsync_) SDL_GL_SetSwapInterval(paced ? 1 : 0);
+    lastPresent_ = std::chrono::steady_clock::now();
+}
+
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
-    WaitForFrameCap();
+    if (paced_) WaitForFrameCap();
 }
 
 }  // namespace engine

@@ -31,8 +31,10 @@ public:
 
     // Events for the window and the application; input events are left to the caller.
     void HandleEvent(const SDL_Event& event);
-    // Shows the back buffer, then waits out what is left of the frame's share of the cap.
+    // Shows the back buffer, then, while paced, waits out what is left of the frame's share of the cap.
     void Present();
+    // Unpaced frames neither wait for vsync nor for the cap (a loading scene builds at full speed).
+    void SetPaced(bool paced);
 
     // The drawable size in pixels.
     int width() const { return width_; }
@@ -51,6 +53,8 @@ private:
     int height_ = 0;
     glm::vec2 pointScale_{1.0f};  // drawable pixels per window point
     bool minimised_ = false;
+    bool vsync_ = true;
+    bool paced_ = true;
     std::chrono::duration<double> minFrameTime_;
     std::chrono::steady_clock::time_point lastPresent_;
 };

@@ -4,14 +4,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlaySource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/null/NullRenderer.h"
 
@@ -21,6 +25,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
     RenderSettings::Reset();
     Shader::ResetGlobals();
     MaterialLibrary::Clear();
+    TextureLibrary::Clear();
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -94,12 +99,29 @@ void RenderSystem::CollectOverlay() {
     for (OverlaySource* source : OverlaySource::all()) source->CollectOverlay(overlay_);
 }
 
+void RenderSystem::CollectEffects(float deltaTime) {
+    if (viewCount_ > 0) LensFlare::UpdateAll(views_[0], deltaTime);
+    for (std::size_t i = 0; i < viewCount_; ++i) effects_.Build(views_[i], views_[i].effects);
+}
+
+int RenderSystem::CountDraws() const {
+    int draws = 0;
+    for (const RenderView& v : views())
+        draws += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0) + v.effects.drawCount();
+    // The overlay draws each run of quads sharing a picture at once.
+    for (std::size_t i = 0; i < overlay_.size(); ++i)
+        if (i == 0 || overlay_[i].texture != overlay_[i - 1].texture) ++draws;
+    return draws;
+}
+
 void RenderSystem::Render() {
+    const float deltaTime = Time::deltaTime();
+    ParticleSystem::SimulateAll(deltaTime);
     CollectViews(true);
-    drawCalls_ = 0;
-    for (const RenderView& v : views()) drawCalls_ += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0);
+    CollectEffects(deltaTime);
     RaiseChanges();
     CollectOverlay();
+    drawCalls_ = CountDraws();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     backend_->Present();
@@ -107,6 +129,7 @@ void RenderSystem::Render() {
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     CollectViews(false);
+    CollectEffects(0.0f);
     CollectOverlay();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/render/EffectBatcher.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderBackend.h"
@@ -21,7 +22,9 @@ class Window;
 // volume; a renderer that starts being seen by any camera raises OnBecameVisible on
 // every component of its object, one no camera sees any more (or disabled, or on an
 // inactive object) raises OnBecameInvisible. Then the back end draws the views, and over
-// them the quads of every OverlaySource (the UI), collected headless too.
+// them the quads of every OverlaySource (the UI), collected headless too. Particles advance
+// by the frame's game time first, and every view batches the effects it sees, headless as
+// well, so counts and draw figures are the same with and without a window.
 // A new render system starts from default render settings, shader globals and freshly
 // loaded material files.
 class RenderSystem final : public Subsystem {
@@ -55,6 +58,9 @@ private:
     void CollectViews(bool trackChanges);
     void RaiseChanges();
     void CollectOverlay();
+    // Flares look for what hides them in the first view; every view batches its effects.
+    void CollectEffects(float deltaTime);
+    int CountDraws() const;
     std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
 
     std::unique_ptr<RenderBackend> backend_;
@@ -65,6 +71,7 @@ private:
     std::size_t viewCount_ = 0;
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;
+    EffectBatcher effects_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;
 };

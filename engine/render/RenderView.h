@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/render/EffectList.h"
+
 namespace engine {
 
 class Camera;
@@ -15,6 +17,8 @@ struct RenderView {
     glm::mat4 projection{1.0f};
     glm::vec3 eyePosition{0.0f};
     std::vector<const MeshRenderer*> renderers;
+    // Particles, 3D text and flares, drawn after the meshes.
+    EffectList effects;
 
     // The camera clears to the sky and there is a sky material to draw.
     bool drawsSky() const;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlEffectsPass.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlOverlayPass.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace engine {
 
@@ -17,8 +19,9 @@ class Mesh;
 class MeshRenderer;
 class Window;
 
-// OpenGL 3.3 core: per camera a clear, the sky gradient, the opaque renderers, then the
-// see-through ones (alpha below 1) from far to near with blending; the overlay last.
+// OpenGL 3.3 core: per camera a clear, the sky, the opaque renderers, then the see-through
+// ones (alpha below 1) from far to near with blending, then the view's effects (particles,
+// 3D text, flares); the overlay last.
 class GlRenderer final : public RenderBackend {
 public:
     // The window's context must be current and outlive the renderer.
@@ -35,9 +38,11 @@ private:
         int model, view, projection, normalMatrix, qOffset, dist;
         int color, lit, brightness, lightDirection, lightColor, ambient;
         int fog, fogColor, fogStart, fogEnd;
+        int hasTex, mainTex, texST, emission;
     };
     struct SkyUniforms {
         int inverseViewProjection, eye, top, bottom, top2, bottom2, blend;
+        int hasFaces, hasFaces2;
     };
 
     void DrawView(const RenderView& view);
@@ -45,6 +50,9 @@ private:
     void DrawSky(const RenderView& view);
     void SetFrameUniforms(const RenderView& view);
     void DrawRenderer(const MeshRenderer& renderer);
+    // Binds the sky's face pictures ("_FrontTex" ... or, with `suffix` "2", "_FrontTex2" ...)
+    // from `firstUnit` on; false when the sky lacks any of them.
+    bool BindSkyFaces(const Material& sky, const char* suffix, int firstUnit);
     const GlMesh& Upload(const Mesh& mesh);
 
     Window& window_;
@@ -55,7 +63,9 @@ private:
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
     std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
+    GlTextureCache textures_;  // before the passes that share it
     GlOverlayPass overlay_;
+    GlEffectsPass effects_;
 };
 
 }  // namespace engine
