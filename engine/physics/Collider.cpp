@@ -26,8 +26,15 @@ void Collider::OnDisable() {
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 Bounds Collider::bounds() const {
+    const ColliderShape local = shape();
+    const std::uint64_t version = transform()->version();
+    if (boundsCache_.version != version || !(boundsCache_.shape == local)) boundsCache_ = {version, local, ComputeBounds(local)};
+    return boundsCache_.box;
+}
+
+Bounds Collider::ComputeBounds(const ColliderShape& local) const {
     const Transform* t = transform();
-    const ColliderShape s = shape().Scaled(t->lossyScale());
+    const ColliderShape s = local.Scaled(t->lossyScale());
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
     const glm::vec3 half = s.kind == ColliderShape::Kind::Sphere ? glm::vec3(s.radius) : s.size * 0.5f;
     // A sphere's box does not turn with it.
