@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/core/Handle.h"
+
 #include "tests/engine/physics/CollisionRecorder.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/core/Handle.h"
+
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/engine/physics/TriggerRecorder.h"
 

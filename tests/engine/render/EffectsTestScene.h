@@ -1,13 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
-#include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/engine/render/RenderTestScene.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DataRoot.h"
 
 namespace render_tests {
 
@@ -17,18 +15,14 @@ class EffectsTestScene : public RenderTestScene {
 protected:
     void SetUp() override {
         RenderTestScene::SetUp();
-        previousRoot_ = engine::Resources::root();
-        engine::Resources::SetRoot(dir_.path());
+        data_ = std::make_unique<testing_support::DataRoot>();
     }
     void TearDown() override {
         RenderTestScene::TearDown();
-        engine::Resources::SetRoot(previousRoot_);
+        data_.reset();
     }
 
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((dir_.path() / path).parent_path());
-        std::ofstream(dir_.path() / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { data_->Write(path, text); }
 
     engine::GameObject* Build(const std::string& prefab) {
         Write("prefabs/Test.json", prefab);
@@ -36,8 +30,7 @@ protected:
     }
 
 private:
-    testing_support::TempDir dir_;
-    std::filesystem::path previousRoot_;
+    std::unique_ptr<testing_support::DataRoot> data_;
 };
 
 }  // namespace render_tests
