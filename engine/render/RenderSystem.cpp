@@ -127,13 +127,17 @@ void RenderSystem::Render() {
     backend_->Present();
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path) {
+Image RenderSystem::Capture() {
     CollectViews(false);
     CollectEffects(0.0f);
     CollectOverlay();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
-    const Image image = backend_->ReadPixels();
+    return backend_->ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    const Image image = Capture();
     if (image.empty()) {
         Log::Error("screenshot: this renderer has no pixels to save (a window is needed)");
         return false;

@@ -40,6 +40,8 @@ public:
     void Render() override;
     // Draws the current state once more and writes it as PNG; false (logged) without pixels.
     bool SaveScreenshot(const std::string& path);
+    // Draws the current state once more and reads it back; empty without pixels.
+    Image Capture();
 
     int drawCalls() const { return drawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
