@@ -10,6 +10,7 @@
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Item.h"
 #include "game/core/track/ItemPatternSet.h"
