@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
