@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;
     std::unique_ptr<FrameStats> stats_;  // with --stats
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace app
