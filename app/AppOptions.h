@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/PluginOptions.h"
 
@@ -11,6 +12,16 @@ namespace app {
 
 // What the command line asks for.
 struct AppOptions {
+    // The bounds of --frames and --seconds: a run of about six months at 60 frames a second.
+    static constexpr long kMaxFrames = 1'000'000'000;
+    static constexpr double kMaxSeconds = 10'000'000.0;
+
+    // One `--set KEY=VALUE`.
+    struct PreferenceSetting {
+        std::string key;
+        std::string value;
+    };
+
     bool headless = false;
     std::optional<long> frames;      // stop after this many frames
     std::optional<double> seconds;   // stop once this much game time has passed
@@ -25,6 +36,9 @@ struct AppOptions {
     bool validateData = false;
     bool verbose = false;
     engine::PluginOptions plugins;   // --store-outcome, --ads-fail
+    std::string inputScript;         // touches and keys fed at given frames
+    std::vector<PreferenceSetting> settings;  // preferences set before the first scene loads
+    bool race = false;               // start a race as soon as the game scene is up
 
     // The options, or the exit code when the program should stop here (--help, bad flags).
     static std::variant<AppOptions, int> Parse(int argc, char** argv);

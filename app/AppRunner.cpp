@@ -6,15 +6,20 @@
 
 #include "app/FrameStats.h"
 #include "app/GameModule.h"
+#include "app/PreferenceSettings.h"
+#include "app/QuitSignals.h"
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
@@ -46,10 +51,16 @@ int AppRunner::ValidateData() const {
 }
 
 void AppRunner::OpenPreferences() const {
-    try {
+    // A place the player named and that cannot be used is an error: the run would lose
+    // everything it saves. Only the default place may fall back to memory.
+    if (!options_.dataDir.empty()) {
         engine::PlayerPrefs::Open(engine::PrefsStore::DefaultFile(options_.dataDir));
+        return;
+    }
+    try {
+        engine::PlayerPrefs::Open(engine::PrefsStore::DefaultFile());
     } catch (const std::runtime_error& e) {
-        engine::Log::Error("preferences stay in memory only: {}", e.what());
+        engine::Log::Warn("preferences stay in memory only: {}", e.what());
     }
 }
 
@@ -70,8 +81,15 @@ void AppRunner::StartEngine() {
 
     engine::Resources::SetRoot(options_.dataRoot);
     engine::SceneLoader::Install(world_->scenes());
-    world_->AddSubsystem(std::make_unique<engine::InputSystem>(
-        window_ ? std::make_unique<engine::SdlInputSource>(*window_) : nullptr));
+    std::unique_ptr<engine::InputSource> input;
+    if (window_) input = std::make_unique<engine::SdlInputSource>(*window_);
+    if (!options_.inputScript.empty()) {
+        auto script = std::make_unique<engine::ScriptedInputSource>(std::move(input));
+        script->AddScriptFile(options_.inputScript);
+        script_ = script.get();
+        input = std::move(script);
+    }
+    world_->AddSubsystem(std::make_unique<engine::InputSystem>(std::move(input)));
     auto render = window_ ? engine::RenderSystem::ForWindow(*window_) : engine::RenderSystem::Headless();
     render_ = render.get();
     world_->AddSubsystem(std::move(render));
@@ -81,7 +99,23 @@ void AppRunner::StartEngine() {
     InstallGame(*world_);
 }
 
+void AppRunner::StartPlugins() {
+    services_ = engine::ServicesPlugin::Create(options_.plugins, options_.dataDir);
+    ads_ = engine::AdMediationPlugin::Create(options_.plugins);
+}
+
+void AppRunner::LoadFirstScene() {
+    const std::string scene = FirstSceneToLoad(options_.scene);
+    if (scene != options_.scene) engine::Log::Info("scene '{}' starts through '{}', which builds what it needs",
+                                                   options_.scene, scene);
+    world_->scenes().LoadScene(scene);
+}
+
 bool AppRunner::Finished(long framesRun) const {
+    if (const int signal = QuitSignals::received(); signal != 0 && !engine::Application::quitRequested()) {
+        engine::Log::Info("quitting on signal {}", signal);
+        engine::Application::Quit();
+    }
     if (engine::Application::quitRequested()) return true;
     if (options_.frames && framesRun >= *options_.frames) return true;
     return options_.seconds && engine::Time::timeAsDouble() >= *options_.seconds - 1e-9;
@@ -95,6 +129,7 @@ void AppRunner::Loop() {
         if (window_) window_->SetPaced(!loading);
         if (stats_) MeasuredFrame();
         else world_->Frame();
+        if (options_.race) race_.AfterFrame();
         if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));
     }
 }
@@ -107,16 +142,27 @@ void AppRunner::MeasuredFrame() {
 }
 
 int AppRunner::Finish() {
-    int code = 0;
     engine::Log::Debug("render: {} draw calls, {} renderers visible in the last frame", render_->drawCalls(),
                        render_->visibleRenderers());
     if (stats_) std::cout << stats_->Report(bench::counting()) << std::flush;
-    if (!options_.screenshot.empty() && !render_->SaveScreenshot(options_.screenshot)) code = 1;
+    if (script_ && !script_->finished())
+        engine::Log::Warn("--input-script '{}': the run ended before the script did", options_.inputScript);
+    int code = 0;
+    if (!options_.screenshot.empty() && !render_->SaveScreenshot(options_.screenshot)) {
+        engine::Log::Error("--screenshot: no picture was written to '{}'", options_.screenshot);
+        code = 1;
+    }
     engine::Application::NotifyQuit();
+    return code;
+}
+
+void AppRunner::ShutDown() {
+    if (ads_) ads_->Shutdown();  // its thread must not call into game objects while the world goes
     world_.reset();
     window_.reset();
+    services_.reset();
+    ads_.reset();
     engine::PlayerPrefs::Close();
-    return code;
 }
 
 int AppRunner::Run() {
@@ -128,22 +174,28 @@ int AppRunner::Run() {
         return 2;
     }
     if (options_.validateData) return ValidateData();
-    // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
-    std::unique_ptr<engine::ServicesPlugin> services;
-    std::unique_ptr<engine::AdMediationPlugin> ads;
+    const QuitSignals signals;
+    int code = 1;
     try {
         OpenPreferences();
+        PreferenceSettings::Apply(options_.settings);
         StartEngine();
-        services = engine::ServicesPlugin::Create(options_.plugins, options_.dataDir);
-        ads = engine::AdMediationPlugin::Create(options_.plugins);
-        world_->scenes().LoadScene(options_.scene);
+        StartPlugins();
+        LoadFirstScene();
         Loop();
-    } catch (const std::runtime_error& e) {  // bad data (DataError), no window, no GL 3.3
+        code = Finish();
+    } catch (const std::exception& e) {  // bad data, bad input, no window, no GL 3.3, ...
         engine::Log::Error("{}", e.what());
-        return 1;
+    } catch (...) {
+        engine::Log::Error("stopped by an exception of unknown type");
     }
-    ads->Shutdown();  // its thread must not call into game objects while the world goes
-    return Finish();
+    try {
+        ShutDown();
+    } catch (const std::exception& e) {
+        engine::Log::Error("while shutting down: {}", e.what());
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace app

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/RaceStarter.h"
 
 namespace engine {
+class AdMediationPlugin;
 class RenderSystem;
+class ScriptedInputSource;
+class ServicesPlugin;
 class Window;
 class World;
 }  // namespace engine
@@ -16,7 +20,9 @@ namespace app {
 class FrameStats;
 
 // The program's life: set up the engine (window or headless), plug in the game, load the
-// first scene, run frames until the options or the player say stop, and shut down.
+// first scene, run frames until the options, the player or a quit signal say stop, and shut
+// down. Whatever goes wrong on the way ends in one message and a non-zero exit, after the
+// preferences are saved.
 class AppRunner {
 public:
     explicit AppRunner(AppOptions options);
@@ -29,15 +35,23 @@ private:
     int ValidateData() const;
     void OpenPreferences() const;
     void StartEngine();
+    void StartPlugins();
+    void LoadFirstScene();
     void Loop();
     void MeasuredFrame();
     bool Finished(long framesRun) const;
     int Finish();
+    void ShutDown();
 
     AppOptions options_;
-    std::unique_ptr<engine::Window> window_;  // declared first: the world's GL objects go before the context
+    // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
+    std::unique_ptr<engine::ServicesPlugin> services_;
+    std::unique_ptr<engine::AdMediationPlugin> ads_;
+    std::unique_ptr<engine::Window> window_;  // before the world: the world's GL objects go before the context
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;
+    engine::ScriptedInputSource* script_ = nullptr;  // owned by the world's input system
+    RaceStarter race_;
     std::unique_ptr<FrameStats> stats_;  // with --stats
     std::chrono::steady_clock::time_point started_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameLoader.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr const char* kTagsAndLayers = "settings/tags_layers.json";
 constexpr const char* kGameClips = "sounds/game_clips.json";
+constexpr const char* kLoadingScene = "Loading";
 
 }  // namespace
 
@@ -21,6 +23,10 @@ void InstallGame(engine::World& world) {
     // The sound manager's entries play these clips, so they are there before any scene
     // loads; a world without an audio system stays silent.
     if (auto* audio = world.GetSubsystem<engine::AudioSystem>()) audio->clips().LoadResource(kGameClips);
+}
+
+std::string FirstSceneToLoad(const std::string& asked) {
+    return asked == GameLoader::kGameScene ? kLoadingScene : asked;
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -9,5 +11,10 @@ namespace app {
 // Plugs the game's own pieces into a fresh world, after its subsystems are added (an audio
 // system gets the game's clips); shared by the program and the tests.
 void InstallGame(engine::World& world);
+
+// The scene to load when `asked` is the first one: the game scene runs on the track that the
+// loading scene builds (pools, patterns), so asking for it starts the loading scene, which
+// opens it once the track is built. Every other scene starts as asked.
+std::string FirstSceneToLoad(const std::string& asked);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundRecipeReader.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
 
@@ -18,8 +17,7 @@ void AudioClipLibrary::Load(const nlohmann::json& recipes, const std::string& fi
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> loaded;
     for (const auto& [name, recipe] : recipes["clips"].items()) {
         if (clips_.contains(name)) throw DataError(file, "clip '" + name + "'", "", "a clip of this name is already loaded");
-        const auto segments = SoundRecipeReader(file, name).Read(recipe);
-        loaded.emplace(name, std::make_unique<AudioClip>(name, SoundSynth::Render(segments)));
+        loaded.emplace(name, std::make_unique<AudioClip>(name, SoundRecipeReader(file, name).Read(recipe)));
     }
     clips_.merge(loaded);
 }

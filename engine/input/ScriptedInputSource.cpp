@@ -1,8 +1,122 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
 
 namespace engine {
+
+namespace {
+
+// Longer holds than this are a typo, not a plan (about 4.6 hours at 60 frames a second).
+constexpr long kMaxActionFrames = 1'000'000;
+constexpr long kMaxFrame = 1'000'000'000;
+
+struct NamedKey {
+    std::string_view name;
+    KeyCode key;
+};
+
+constexpr std::array kNamedKeys{
+    NamedKey{"space", KeyCode::Space},     NamedKey{"return", KeyCode::Return},
+    NamedKey{"escape", KeyCode::Escape},   NamedKey{"tab", KeyCode::Tab},
+    NamedKey{"backspace", KeyCode::Backspace}, NamedKey{"delete", KeyCode::Delete},
+    NamedKey{"up", KeyCode::UpArrow},      NamedKey{"down", KeyCode::DownArrow},
+    NamedKey{"left", KeyCode::LeftArrow},  NamedKey{"right", KeyCode::RightArrow},
+};
+
+// One line's words, comments dropped, and what went wrong with them.
+class ScriptLine {
+public:
+    explicit ScriptLine(std::string_view text) {
+        text = text.substr(0, text.find('#'));
+        std::istringstream in{std::string(text)};
+        for (std::string word; in >> word;) words_.push_back(std::move(word));
+    }
+
+    bool empty() const { return words_.empty(); }
+    std::size_t size() const { return words_.size(); }
+    const std::string& word(std::size_t i) const { return words_[i]; }
+
+    long Whole(std::size_t i, const char* what, long min, long max) const {
+        long value = 0;
+        const std::string& w = words_[i];
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        if (ec != std::errc() || end != w.data() + w.size() || value < min || value > max)
+            throw std::invalid_argument(fmt::format("{} '{}' is not a whole number from {} to {}", what, w, min, max));
+        return value;
+    }
+    float Pixels(std::size_t i) const {
+        float value = 0.0f;
+        const std::string& w = words_[i];
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(value))
+            throw std::invalid_argument(fmt::format("position '{}' is not a number of pixels", w));
+        return value;
+    }
+    glm::vec2 Point(std::size_t i) const { return {Pixels(i), Pixels(i + 1)}; }
+    int Frames(std::size_t i) const { return static_cast<int>(Whole(i, "frame count", 1, kMaxActionFrames)); }
+    KeyCode Key(std::size_t i) const {
+        std::string name = words_[i];
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name.size() == 1 && (std::islower(static_cast<unsigned char>(name[0])) ||
+                                 std::isdigit(static_cast<unsigned char>(name[0]))))
+            return static_cast<KeyCode>(name[0]);
+        if (name.size() >= 2 && name[0] == 'f') {
+            int n = 0;
+            const auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+            if (ec == std::errc() && end == name.data() + name.size() && n >= 1 && n <= 12)
+                return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+        }
+        for (const NamedKey& k : kNamedKeys)
+            if (k.name == name) return k.key;
+        throw std::invalid_argument("unknown key '" + words_[i] +
+                                    "' (a letter, a digit, f1-f12, space, return, escape, tab, backspace, delete, "
+                                    "up, down, left or right)");
+    }
+    void Expect(std::size_t min, std::size_t max, const char* usage) const {
+        if (words_.size() < min || words_.size() > max)
+            throw std::invalid_argument(std::string("expected FRAME ") + usage);
+    }
+
+private:
+    std::vector<std::string> words_;
+};
+
+void RunLine(const ScriptLine& line, ScriptedInputSource& script) {
+    const std::string& action = line.word(1);
+    if (action == "tap") {
+        line.Expect(4, 4, "tap X Y");
+        script.Tap(line.Point(2));
+    } else if (action == "hold") {
+        line.Expect(5, 5, "hold X Y FRAMES");
+        script.Hold(line.Point(2), line.Frames(4));
+    } else if (action == "swipe" || action == "drag") {  // a mouse drag is the same pointer
+        line.Expect(7, 7, "swipe|drag X1 Y1 X2 Y2 FRAMES");
+        script.Swipe(line.Point(2), line.Point(4), line.Frames(6));
+    } else if (action == "key") {
+        line.Expect(3, 4, "key NAME [FRAMES]");
+        script.PressKey(line.Key(2), line.size() == 4 ? line.Frames(3) : 1);
+    } else {
+        throw std::invalid_argument("unknown action '" + action + "' (tap, hold, swipe, drag or key)");
+    }
+}
+
+}  // namespace
+
+ScriptedInputSource::ScriptedInputSource() = default;
+
+ScriptedInputSource::ScriptedInputSource(std::unique_ptr<InputSource> live) : live_(std::move(live)) {}
+
+ScriptedInputSource::~ScriptedInputSource() = default;
 
 void ScriptedInputSource::Schedule(long frame, InputEvent::Type type, glm::vec2 position, KeyCode key) {
     InputEvent e;
@@ -48,7 +162,50 @@ ScriptedInputSource& ScriptedInputSource::Wait(int frames) {
     return *this;
 }
 
+ScriptedInputSource& ScriptedInputSource::At(long frame) {
+    cursor_ = frame;
+    return *this;
+}
+
+void ScriptedInputSource::AddScript(std::string_view text, const std::string& name) {
+    // Built aside and taken over whole, so a bad line leaves the queue as it was.
+    ScriptedInputSource parsed;
+    parsed.polled_ = polled_;
+    parsed.cursor_ = StartFrame();
+    std::istringstream in{std::string(text)};
+    int number = 0;
+    for (std::string text_line; std::getline(in, text_line);) {
+        ++number;
+        const ScriptLine line(text_line);
+        if (line.empty()) continue;
+        try {
+            if (line.size() < 2) throw std::invalid_argument("expected FRAME ACTION ...");
+            const long frame = line.Whole(0, "frame", 0, kMaxFrame);
+            if (frame < parsed.StartFrame())
+                throw std::invalid_argument(fmt::format("frame {} comes before frame {}, where the previous action "
+                                                        "has ended",
+                                                        frame, parsed.StartFrame()));
+            RunLine(line, parsed.At(frame));
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(fmt::format("{}:{}: {}", name, number, e.what()));
+        }
+    }
+    for (const Scheduled& s : parsed.script_) Schedule(s.frame, s.event.type, s.event.position, s.event.key);
+    cursor_ = std::max(cursor_, parsed.cursor_);
+}
+
+void ScriptedInputSource::AddScriptFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec))
+        throw std::runtime_error("input script '" + file.string() + "': cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    AddScript(text.str(), file.string());
+}
+
 void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
+    if (live_) live_->Poll(now, out);
     std::size_t due = 0;
     while (due < script_.size() && script_[due].frame <= polled_) {
         InputEvent e = script_[due].event;

@@ -1,17 +1,29 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputSource.h"
 
 namespace engine {
 
-// Input for tests: touches and keys queued frame by frame. Actions run one after the
-// other: each starts on the frame after the previous one ended (the next poll for the
-// first). Positions are pixels, origin bottom-left.
+// Input queued frame by frame, for tests and for driving a run the same way every time
+// (`--input-script`). Actions run one after the other: each starts on the frame after the
+// previous one ended (the next poll for the first), or on the frame At() names. Positions
+// are pixels, origin bottom-left; frames count polls, 0 being the first.
+//
+// Given a live source (the window's), its events pass through first, so the window still
+// hears quit, focus and resize while the script plays.
 class ScriptedInputSource final : public InputSource {
 public:
+    ScriptedInputSource();
+    explicit ScriptedInputSource(std::unique_ptr<InputSource> live);
+    ~ScriptedInputSource() override;
+
     // Press on one frame, release on the next.
     ScriptedInputSource& Tap(glm::vec2 position);
     // Press and keep still for `frames` frames, then release.
@@ -21,6 +33,14 @@ public:
     // Hold `key` down for `frames` frames, then release it.
     ScriptedInputSource& PressKey(KeyCode key, int frames = 1);
     ScriptedInputSource& Wait(int frames);
+    // The next action starts on frame `frame` (or at once, when that frame has been polled).
+    ScriptedInputSource& At(long frame);
+
+    // Queues the actions of a script text, one per line (`FRAME ACTION ARGS`, see the README);
+    // throws std::runtime_error "name:line: what" on the first bad line, queueing nothing.
+    void AddScript(std::string_view text, const std::string& name);
+    // The same for a file; a file that cannot be read is an error naming it.
+    void AddScriptFile(const std::filesystem::path& file);
 
     // True once every queued event has been delivered.
     bool finished() const { return script_.empty(); }
@@ -35,6 +55,7 @@ private:
     long StartFrame() const { return cursor_ > polled_ ? cursor_ : polled_; }
     void Schedule(long frame, InputEvent::Type type, glm::vec2 position, KeyCode key = KeyCode::None);
 
+    std::unique_ptr<InputSource> live_;
     std::vector<Scheduled> script_;  // in frame order
     long polled_ = 0;                // polls so far: the index of the next frame
     long cursor_ = 0;                // first frame free for the next action

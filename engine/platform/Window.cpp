@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -12,6 +14,21 @@ namespace engine {
 
 namespace {
 [[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+void ReportOffscreen() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver != "offscreen" && driver != "dummy") return;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && driver == asked) {
+        Log::Info("window: drawing offscreen ({} video, as SDL_VIDEODRIVER asks): nothing is shown", driver);
+    } else {
+        // SDL falls back to it by itself when no display answers; a window nobody sees
+        // looks like a hang unless it is said.
+        Log::Warn("window: no display (DISPLAY/WAYLAND_DISPLAY unset or unreachable): drawing offscreen with the "
+                  "{} video driver, nothing is shown; run under xvfb-run to see the frames in a screenshot",
+                  driver);
+    }
+}
 }  // namespace
 
 Window::Window(const Options& options)
@@ -41,7 +58,9 @@ Window::Window(const Options& options)
     UpdateSize();
     Application::SetHasWindow(true);
     Log::Debug("window: {}x{} pixels ({} video)", width_, height_, SDL_GetCurrentVideoDriver());
+    ReportOffscreen();
 }
+
 
 Window::~Window() {
     Application::SetHasWindow(false);

@@ -82,6 +82,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) {
     return With([&](PrefsStore& p) { return p.HasKey(key); });
 }
+std::optional<PrefsStore::Kind> PlayerPrefs::KindOf(std::string_view key) {
+    return With([&](PrefsStore& p) { return p.KindOf(key); });
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     With([&](PrefsStore& p) { p.DeleteKey(key); });
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/prefs/PrefsStore.h"
 
-class PrefsStore;
+namespace engine {
 
 // Static preferences for game code, over the one open PrefsStore.
 //
@@ -33,6 +34,7 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static bool HasKey(std::string_view key);
+    static std::optional<PrefsStore::Kind> KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes every pending change in one transaction (PrefsStore::Flush): false, with

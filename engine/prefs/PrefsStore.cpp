@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/prefs/SqliteStoreFile.h"
+
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -19,7 +20,6 @@ namespace {
 
 // Bumped when the table's layout changes; a file from a newer build is refused.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
 
 // Owns one prepared statement.
 class Statement {
@@ -96,50 +96,13 @@ std::filesystem::path PrefsStore::DefaultFile(const std::filesystem::path& dataD
 PrefsStore::PrefsStore() = default;
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty()) throw std::runtime_error("prefs: cannot open a preferences file with an empty name");
-
-    std::error_code ec;
-    const std::filesystem::path parent = file_.parent_path();
-    if (!parent.empty() && !std::filesystem::exists(parent, ec)) {
-        std::filesystem::create_directories(parent, ec);
-        if (ec) FailOpen("cannot create its directory: " + ec.message());
+    constexpr SqliteStoreFile::Table kTables[] = {
+        {"prefs", "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value"}};
+    try {
+        db_ = SqliteStoreFile::Open(file_, kTables, kSchemaVersion);
+    } catch (const std::runtime_error& e) {
+        FailOpen(e.what());
     }
-    if (std::filesystem::is_directory(file_, ec)) FailOpen("it is a directory");
-
-    // No SQLite mutex: the store's own mutex serialises every use of the connection.
-    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, kFlags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        if (const int err = db_ ? sqlite3_system_errno(db_) : 0; err != 0) {
-            what += std::string(" (") + std::strerror(err) + ")";
-        }
-        FailOpen(what);
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db_, "main") == 1) FailOpen("the file is read-only");
-
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
-
-    // One write transaction at open: it creates the table on a new file and proves the
-    // file, its directory and the journal are writable before any game state relies on it.
-    Exec("BEGIN IMMEDIATE");
-    int version = 0;
-    {
-        Statement read(db_, "PRAGMA user_version");
-        if (!read.ok() || sqlite3_step(read.get()) != SQLITE_ROW) FailOpen(sqlite3_errmsg(db_));
-        version = sqlite3_column_int(read.get(), 0);
-    }
-    if (version > kSchemaVersion) {
-        FailOpen("it was written by a newer version (format " + std::to_string(version) + ", this build reads up to " +
-                 std::to_string(kSchemaVersion) + ")");
-    }
-    Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-    Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-    Exec("COMMIT");
-
     Load();
     spdlog::debug("prefs: opened '{}' ({} keys)", file_.string(), values_.size());
 }
@@ -158,15 +121,6 @@ void PrefsStore::FailOpen(const std::string& what) {
         db_ = nullptr;
     }
     throw std::runtime_error("prefs: cannot open preferences file '" + file_.string() + "': " + what);
-}
-
-void PrefsStore::Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string what = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        FailOpen(what);
-    }
 }
 
 void PrefsStore::Load() {
@@ -258,6 +212,13 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+std::optional<PrefsStore::Kind> PrefsStore::KindOf(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const Value* v = Find(key);
+    if (!v) return std::nullopt;
+    return std::get_if<int>(v) ? Kind::Int : std::get_if<float>(v) ? Kind::Float : Kind::String;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
@@ -292,10 +253,12 @@ bool PrefsStore::WritePending(std::string& error) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
     if (clearAll_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
 
+    // Each failure is checked before the next statement: that one would replace SQLite's message.
     Statement upsert(db_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    if (!upsert.ok()) return fail();
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.ok() || !remove.ok()) return fail();
+    if (!remove.ok()) return fail();
 
     for (const std::string& key : dirtyKeys_) {
         const Value* value = Find(key);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,8 +47,9 @@ public:
     // In-memory only.
     PrefsStore();
     // Opens (creates) the file, and its directory when missing, and reads every row.
-    // Throws std::runtime_error naming the file when it cannot be opened, created,
-    // written or read (unwritable directory, not a database, ...).
+    // Throws std::runtime_error naming the file and the reason when it cannot be opened,
+    // created, written or read (unwritable directory, not a database, a table of another
+    // layout, a newer format); a refused file is not written (SqliteStoreFile).
     explicit PrefsStore(std::filesystem::path file);
     ~PrefsStore();
 
@@ -64,6 +66,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
     bool HasKey(std::string_view key) const;
+    // The kind of the stored value; none when the key is not set.
+    std::optional<Kind> KindOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -95,7 +99,6 @@ private:
     const Value* Find(std::string_view key) const;
     void MarkDirty(std::string_view key);
     [[noreturn]] void FailOpen(const std::string& what);
-    void Exec(const char* sql);
     void Load();
     bool WritePending(std::string& error);
 

@@ -89,11 +89,8 @@ float IntroClipLength() {
     return intro ? intro->length() : 0.0f;
 }
 
-// Frames of a wait that cannot take longer than the intro's limit.
-int IntroWaitFrames() {
-    const float frame = engine::Time::deltaTime() > 0.0f ? engine::Time::deltaTime() : 1.0f / 60.0f;
-    return static_cast<int>(GameController::kIntroWaitLimit / frame);
-}
+// An intro wait that began at `since` has lasted its limit of game time.
+bool IntroWaitTimedOut(float since) { return engine::Time::time() - since >= GameController::kIntroWaitLimit; }
 
 }  // namespace
 
@@ -195,9 +192,9 @@ engine::Task GameController::Play() {
 
     // Each wait below is bounded: the moves are per frame, and a chasing car placed absurdly
     // far away must not hold the game in its intro forever.
-    const int waitFrames = IntroWaitFrames();
-    for (int frame = 0; vehicle->transform()->position().z - chaser->position().z > kIntroChaseGap; ++frame) {
-        if (frame == waitFrames) {
+    const float approachFrom = engine::Time::time();
+    while (vehicle->transform()->position().z - chaser->position().z > kIntroChaseGap) {
+        if (IntroWaitTimedOut(approachFrom)) {
             engine::Log::Warn("GameController: the chasing car did not reach the intro gap; the intro goes on");
             break;
         }
@@ -217,8 +214,9 @@ engine::Task GameController::Play() {
     menu->EndAnimation();
     InitCamera(vehicle->transform());
 
-    for (int frame = 0; !cameraFol->IsLookingForward(); ++frame) {
-        if (frame == waitFrames) {
+    const float turnFrom = engine::Time::time();
+    while (!cameraFol->IsLookingForward()) {
+        if (IntroWaitTimedOut(turnFrom)) {
             engine::Log::Warn("GameController: the chase camera did not come to look forward; the race starts anyway");
             break;
         }
@@ -401,8 +399,7 @@ std::vector<Controller*> GameController::GetActiveEnemies() const {
 
 bool GameController::PlayerIsOnGameplay() const {
     const GameAttribute* race = GameAttribute::Instance();
-    const PatternSystem* road = PatternSystem::Instance();
-    return race && !race->pause && race->isPlaying && road && road->GetLoadingComplete();
+    return !race->pause && race->isPlaying && PatternSystem::Instance()->GetLoadingComplete();
 }
 
 bool GameController::PlayerIsRunning() const { return GameAttribute::Instance()->life > 0.0f && PlayerIsOnGameplay(); }
@@ -461,7 +458,8 @@ void GameController::RefillEnemyRandom() {
 
 // The full multiplier adds before the score multiplier multiplies, unlike the bonus score.
 float GameController::ScoreDistanceFactor() const {
-    float factor = static_cast<float>(Missions::Instance()->GetScoreMultiplyReward());
+    const Missions* missions = Missions::Instance();
+    float factor = missions ? static_cast<float>(missions->GetScoreMultiplyReward()) : 1.0f;
     const Controller* car = GetPlayerController();
     if (car && car->IsFullMultiplyActive()) factor += static_cast<float>(raceMultiplyValue);
     if (car && car->IsMultiplyActive()) factor *= static_cast<float>(GameAttribute::Instance()->multiplyValue);
@@ -474,7 +472,7 @@ void GameController::UpdateDistance() {
     // A gain that would reach the cap is dropped whole rather than clipped.
     if (race->distance + gain < scoreMax) {
         race->distance += gain;
-        Missions::Instance()->AddDistance(gain);
+        if (Missions* missions = Missions::Instance()) missions->AddDistance(gain);
     }
     UnlockDistanceAchievements(race->distance);
 }
@@ -519,7 +517,9 @@ void GameController::UpdateEnemies() {
 // A tutorial run sends one police car at most, and none once the player has hit one.
 bool GameController::TutorialAllowsEnemy() const {
     if (!tutorial) return true;
-    const bool policeHit = Missions::Instance()->PoliceHits() != static_cast<float>(policeHitsBeforeTutorialStart);
+    const Missions* missions = Missions::Instance();
+    const bool policeHit =
+        missions && missions->PoliceHits() != static_cast<float>(policeHitsBeforeTutorialStart);
     return !policeHit && !tutorialPoliceInitialized;
 }
 
@@ -555,14 +555,17 @@ void GameController::UpdateNumEnemies() {
 bool GameController::TryRunEnemyXL(float now) {
     const float since = now - enemyXLtime;
     const bool due = since > enemyXLtimeMax || (since > enemyXLtimeMin && DrawBelow(enemyXLodds));
-    if (!due || !enemyRandomXL->Run()) return false;
+    if (!due || !enemyRandomXL->isAvailable() || !enemyRandomXL->Run()) return false;
+    // The large car counts as the tutorial's one police car as much as a random one does.
+    tutorialPoliceInitialized = true;
     newEnemyTime = enemyXLtime = now;
     return true;
 }
 
 bool GameController::TryRunEnemyRandom(float now) {
     for (int i = 0; i < numEnemies; ++i) {
-        if (!enemyRandom[static_cast<std::size_t>(i)]->Run()) continue;
+        ControllerEnemyRandom* car = enemyRandom[static_cast<std::size_t>(i)];
+        if (!car->isAvailable() || !car->Run()) continue;
         tutorialPoliceInitialized = true;
         newEnemyTime = now;
         return true;

@@ -1,13 +1,25 @@
 #include "game/core/Item.h"
 
+#include <algorithm>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "game/core/Constants.h"
 #include "game/core/track/PatternSystem.h"
+#include "game/track_contents/ObstacleFall.h"
 
 void Item::Start() {
     boxCol = GetComponent<engine::BoxCollider>();
     meshCol = GetComponent<engine::MeshCollider>();
+    SetHasObstacleFall();
+}
+
+bool Item::SetHasObstacleFall() {
+    const auto& children = transform()->children();
+    hasObstacleFall = std::any_of(children.begin(), children.end(), [](const engine::Transform* child) {
+        return child->gameObject()->GetComponent<ObstacleFall>() != nullptr;
+    });
+    return hasObstacleFall;
 }
 
 void Item::ItemGet(Controller*) {}

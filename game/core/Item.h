@@ -65,6 +65,7 @@ public:
     engine::BoxCollider* boxCol = nullptr;
     engine::MeshCollider* meshCol = nullptr;
     int currentPatternIndex = -1;
+    bool hasObstacleFall = false;  // a direct child carries an ObstacleFall
 
     // Overridable operations, in slot order.
     virtual void SetItemType() {}
@@ -77,6 +78,9 @@ public:
     bool IsItemActive() const { return itemActive; }
     int CurrentPatternIndex() const { return currentPatternIndex; }
     void SetCurrentPatternIndex(int index) { currentPatternIndex = index; }
+    // Looks again at the direct children; answers the new value.
+    bool SetHasObstacleFall();
+    bool HasObstacleFall() const { return hasObstacleFall; }
 
     // Whether a forward direction heads right (+x), respectively left, given the world's right.
     static bool LookRight(const glm::vec3& forward, const glm::vec3& right);

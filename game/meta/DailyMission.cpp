@@ -1,7 +1,11 @@
 #include "game/meta/DailyMission.h"
 
+#include <string>
+
+#include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "game/core/services/GameData.h"
+#include "game/meta/MissionDeadline.h"
 #include "game/ui/GUIController.h"
 
 DailyMission* DailyMission::instance = nullptr;
@@ -66,6 +70,31 @@ void DailyMission::CompleteSymbol(const std::string& symbol) {
             gui->ShowSymbolsHud();
         return;
     }
+}
+
+void DailyMission::CheckTimeDailyMission() {
+    if (ExeededTimeDailyMission()) NewMission();
+}
+
+void DailyMission::NewMission() {
+    if (!IsDailyMissionDone() && !ExeededTimeDailyMission()) return;
+    const std::int64_t now = engine::Clock::LocalNowTicks();
+    const bool pastRollover = now % engine::Clock::TicksPerDay >= 3 * engine::Clock::TicksPerHour;
+    missionTimeOut = MissionDeadlineAt(now, pastRollover ? 1 : 0);
+    GameData::SaveTimeDailyMission(missionTimeOut);
+    for (std::string* symbol : {&symbol1, &symbol2, &symbol3, &symbol4})
+        *symbol = std::to_string(engine::Random::Range(0, 10));
+    symbolDone1 = symbolDone2 = symbolDone3 = symbolDone4 = false;
+    GameData::SaveDailyMissionSymbol1(symbol1);
+    GameData::SaveDailyMissionSymbol2(symbol2);
+    GameData::SaveDailyMissionSymbol3(symbol3);
+    GameData::SaveDailyMissionSymbol4(symbol4);
+    GameData::SaveDailyMissionSymbolDone1(false);
+    GameData::SaveDailyMissionSymbolDone2(false);
+    GameData::SaveDailyMissionSymbolDone3(false);
+    GameData::SaveDailyMissionSymbolDone4(false);
+    GameData::SaveDailyMissionRewardDone(false);
+    GameData::SaveToDisk();
 }
 
 BV_REFLECT(DailyMission, engine::Behaviour)

@@ -9,7 +9,7 @@
 
 // The daily mission: four digit symbols to pick up on the road before the deadline.
 // Grown so far: the state as saved and the symbol tests and collection the pickups use;
-// new missions, the reward ladder and the deadline renewal come with the mission panels.
+// the renewal of an expired mission; the reward ladder comes with the mission panels.
 class DailyMission : public engine::Behaviour {
     BV_COMPONENT(DailyMission)
 public:
@@ -33,6 +33,11 @@ public:
     // Collects the first slot holding the symbol that is not yet collected.
     void CompleteSymbol(const std::string& symbol);
     bool IsDailyMissionDone() const;
+    // A mission past its deadline is replaced by a new one.
+    void CheckTimeDailyMission();
+    // Only when every symbol is collected or the deadline has passed: four new symbols
+    // until the next 03:00 local time, none collected, the reward not yet paid.
+    void NewMission();
 
     void Awake() override;
     void OnDestroy() override;

@@ -28,6 +28,9 @@ public:
 
     int GetSelectedCar() const { return carIndex; }
     int GetSelectedSkin() const { return skinIndex; }
+    // Selects and saves (no flush) a vehicle of the catalogue; the next race takes it. An
+    // index outside the catalogue is refused with an error line.
+    void SelectCar(int index);
     // The selected vehicle's object, made on first use.
     engine::GameObject* GetPlayer();
 
@@ -38,7 +41,7 @@ public:
     void SetImpulsesOwned(int num) { impulsesOwned = num; }
     void SetShieldsOwned(int num) { shieldsOwned = num; }
     void SetFullMultiplysOwned(int num) { fullMultiplysOwned = num; }
-    // Added, saved and flushed.
+    // Added, saved and flushed; the HUD counter shows the new stock when the GUI exists.
     void AddImpulses(int amount);
     void AddShields(int amount);
     void AddFullMultiplys(int amount);

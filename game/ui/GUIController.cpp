@@ -1,10 +1,16 @@
 #include "game/ui/GUIController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
+#include "game/meta/CollectMission.h"
+#include "game/meta/DailyMission.h"
+#include "game/meta/Missions.h"
 #include "game/meta/ShopCharacter.h"
+#include "game/player/Controller.h"
 #include "game/ui/BoosterTimerViewController.h"
 
 namespace {
@@ -17,6 +23,29 @@ bool IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHi
 
 void PlaySound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
+}
+
+// The score multiplier earned through mission groups; 1 without a mission system.
+int MissionLevel() {
+    const Missions* missions = Missions::Instance();
+    return missions ? missions->GetScoreMultiplyReward() : 1;
+}
+
+const Controller* RaceCar() {
+    const GameController* run = GameController::Instance();
+    return run ? run->GetPlayerController() : nullptr;
+}
+
+bool FullMultiplyActive() {
+    const Controller* car = RaceCar();
+    return car && car->IsFullMultiplyActive();
+}
+
+int FullMultiplyValue() { return FullMultiplyActive() ? GameController::Instance()->raceMultiplyValue : 0; }
+
+// Each end-of-race screen is held while it stays open.
+engine::Task WhileOpen(const GUIController& gui, bool (GUIController::*isOpen)() const) {
+    while ((gui.*isOpen)()) co_await engine::NextFrame{};
 }
 
 }  // namespace
@@ -47,9 +76,10 @@ bool GUIController::IsPanelPlay() const { return IsOpen(panelPlay); }
 bool GUIController::IsPanelSaveMe() const { return IsOpen(panelSaveMe); }
 bool GUIController::IsPanelReward() const { return IsOpen(panelReward); }
 bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
+bool GUIController::IsPanelInfoRecord() const { return IsOpen(panelInfoRecord); }
 
 void GUIController::SetAllPanelsActiveIf(bool show) {
-    for (engine::GameObject* panel : {panelIni, panelPlay, panelSaveMe, panelScore, panelReward})
+    for (engine::GameObject* panel : {panelIni, panelPlay, panelSaveMe, panelScore, panelReward, panelInfoRecord})
         SetActiveIfPresent(panel, show);
 }
 
@@ -77,6 +107,13 @@ void GUIController::OpenPanelScore() {
     run->StartCoroutine(run->OnScorePanelOpened());
 }
 
+void GUIController::OpenPanelInfoRecord() { SetActiveIfPresent(panelInfoRecord, true); }
+
+void GUIController::OpenPanelReward(RewardType type) {
+    rewardType = type;
+    SetActiveIfPresent(panelReward, true);
+}
+
 void GUIController::StartPlaying() {
     OpenPanelPlay();
     HideConsumiblesBtt();
@@ -87,6 +124,8 @@ void GUIController::StartPlaying() {
     ShowScoreReward();
     GameController::Instance()->TutorialHide();
     if (BoosterTimerViewController* timers = BoosterTimerViewController::Instance()) timers->StartPlaying();
+    if (DailyMission* daily = DailyMission::instance) daily->CheckTimeDailyMission();
+    if (CollectMission* weekly = CollectMission::instance) weekly->CheckTimeCollectMission();
 }
 
 void GUIController::StopPlaying() {
@@ -95,9 +134,21 @@ void GUIController::StopPlaying() {
 }
 
 engine::Task GUIController::EndRace() {
-    // The new-record, reward and mission screens, each held until closed, will come here;
-    // the score panel never opens in the frame the race ended.
+    // The score panel never opens in the frame the race ended.
     co_await engine::NextFrame{};
+    SetAllPanelsActiveIf(false);
+    const GameAttribute* race = GameAttribute::Instance();
+    // SaveRace has already raised the stored best to this run's score if it was a new one.
+    if (static_cast<int>(race->distance) == GameData::LoadHighScore()) {
+        GameData::OnRecordAchieved();
+        showRecordLabel = true;
+        OpenPanelInfoRecord();
+        co_await WhileOpen(*this, &GUIController::IsPanelInfoRecord);
+    }
+    if (GameController::Instance()->magicBoxCount > 0) {
+        OpenPanelReward(RewardType::Box);
+        co_await WhileOpen(*this, &GUIController::IsPanelReward);
+    }
     OpenPanelScore();
 }
 
@@ -145,11 +196,24 @@ void GUIController::HighlightBillIcon() { engine::Log::Debug("GUIController: bil
 
 void GUIController::HighlightCollectIcon() { engine::Log::Debug("GUIController: collect icon pulses"); }
 
-void GUIController::ShowScoreReward() { engine::Log::Debug("GUIController: score factor label refreshed"); }
+std::string GUIController::ScoreRewardText(bool multiplyActive) const {
+    const int level = MissionLevel();
+    if (level <= 1 && !FullMultiplyActive()) return "X1";
+    return "X" + std::to_string((multiplyActive ? level * 2 : level) + FullMultiplyValue());
+}
 
-void GUIController::StartScoreX2() { engine::Log::Debug("GUIController: score factor label with the multiplier"); }
+void GUIController::ShowScoreReward() {
+    const Controller* car = RaceCar();
+    scoreFactorText = ScoreRewardText(car && car->IsMultiplyActive());
+}
 
-void GUIController::EndScoreX2() { ShowScoreReward(); }
+void GUIController::StartScoreX2() {
+    const GameAttribute* race = GameAttribute::Instance();
+    scoreFactorText = "X" + std::to_string((MissionLevel() + FullMultiplyValue()) * race->multiplyValue);
+    scoreX2Time = engine::Time::time();
+}
+
+void GUIController::EndScoreX2() { scoreFactorText = ScoreRewardText(false); }
 
 void GUIController::UpdateInfoMissions(bool missionGroupDone) {
     engine::Log::Debug("GUIController: mission information refreshed (group done: {})", missionGroupDone);
@@ -179,11 +243,24 @@ void GUIController::DisableTutorialText() { SetActiveIfPresent(tutorialText, fal
 
 void GUIController::OnTutorialFinished() {
     DisableTutorial();
+    EnableGo();
     EnablePauseBtt();
+}
+
+void GUIController::EnableGo() {
+    PlaySound("Go");
+    SetActiveIfPresent(goAnim, true);
+    StartCoroutine(DisableGo());
+}
+
+engine::Task GUIController::DisableGo() {
+    co_await engine::WaitForSeconds{2.0f};
+    SetActiveIfPresent(goAnim, false);
 }
 
 BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
            BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),
+           BV_FIELD(GUIController, panelInfoRecord), BV_FIELD(GUIController, goAnim),
            BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
            BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),
            BV_FIELD(GUIController, showConsumiblesDuration))

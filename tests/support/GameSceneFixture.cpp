@@ -60,6 +60,18 @@ void GameSceneFixture::SkipTutorial() {
     GameData::SaveFirstPlay(false);
 }
 
+void GameSceneFixture::LoadMenu() {
+    SkipTutorial();
+    LoadGame();
+}
+
+void GameSceneFixture::StartRace() {
+    const bool tutorial = GameData::LoadTutorial();
+    ASSERT_TRUE(tutorial ? WaitForRace() : PlayRace());
+    ASSERT_EQ(Run().IsDoingTutorial(), tutorial);
+    Race().ageless = true;
+}
+
 bool GameSceneFixture::PlayRace(double seconds) {
     GUIController::Instance()->Play();
     return WaitForRace(seconds);

@@ -21,6 +21,12 @@ protected:
     // loading opens the home panel instead.
     void LoadGame();
     static void SkipTutorial();
+    // SkipTutorial, then LoadGame: the home panel is open.
+    void LoadMenu();
+    // From the loaded game into a race, as a player would get there: through the home panel
+    // and the intro when the tutorial is done, else the tutorial's race that starts by itself.
+    // The car is then ageless, so a long run never ends on the road's obstacles.
+    void StartRace();
 
     // From the menu through the intro until the race is initialised; false when the
     // intro did not end within `seconds`.

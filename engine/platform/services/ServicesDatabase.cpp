@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteStoreFile.h"
 
 namespace engine {
 
@@ -15,11 +15,13 @@ namespace {
 // Bumped when a table's layout changes; a file from a newer build is refused.
 constexpr int kSchemaVersion = 1;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS purchases (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " product_id TEXT UNIQUE NOT NULL, original_json TEXT NOT NULL, signature TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS scores (leaderboard_id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS achievements (achievement_id TEXT PRIMARY KEY NOT NULL);";
+constexpr SqliteStoreFile::Table kTables[] = {
+    {"purchases",
+     "seq INTEGER PRIMARY KEY AUTOINCREMENT, product_id TEXT UNIQUE NOT NULL, original_json TEXT NOT NULL,"
+     " signature TEXT NOT NULL"},
+    {"scores", "leaderboard_id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL"},
+    {"achievements", "achievement_id TEXT PRIMARY KEY NOT NULL"},
+};
 
 // One prepared statement; parameters are bound in order, and any failure sticks.
 class Statement {
@@ -61,23 +63,12 @@ private:
 }  // namespace
 
 ServicesDatabase::ServicesDatabase(const std::filesystem::path& file) : file_(file) {
-    if (!file_.empty() && !file_.parent_path().empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        if (ec) FailOpen("cannot create its directory: " + ec.message());
+    try {
+        db_ = file_.empty() ? SqliteStoreFile::OpenInMemory(kTables, kSchemaVersion)
+                            : SqliteStoreFile::Open(file_, kTables, kSchemaVersion);
+    } catch (const std::runtime_error& e) {
+        FailOpen(e.what());
     }
-    const std::string name = file_.empty() ? std::string(":memory:") : file_.string();
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        FailOpen(db_ ? sqlite3_errmsg(db_) : "out of memory");
-    if (sqlite3_db_readonly(db_, "main") == 1) FailOpen("the file is read-only");
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
-    Exec("BEGIN IMMEDIATE");
-    if (const std::int64_t version = ReadVersion(); version > kSchemaVersion)
-        FailOpen("it was written by a newer version (format " + std::to_string(version) + ")");
-    Exec(kSchema);
-    Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-    Exec("COMMIT");
 }
 
 ServicesDatabase::~ServicesDatabase() { sqlite3_close_v2(db_); }
@@ -86,21 +77,6 @@ void ServicesDatabase::FailOpen(const std::string& what) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw std::runtime_error("services: cannot open '" + file_.string() + "': " + what);
-}
-
-void ServicesDatabase::Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string what = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        FailOpen(what);
-    }
-}
-
-std::int64_t ServicesDatabase::ReadVersion() {
-    Statement version(db_, "PRAGMA user_version");
-    if (!version.Step()) FailOpen(sqlite3_errmsg(db_));
-    return version.Int64(0);
 }
 
 bool ServicesDatabase::LogFailure(const char* what) const {

@@ -40,8 +40,6 @@ public:
 
 private:
     [[noreturn]] void FailOpen(const std::string& what);
-    void Exec(const char* sql);
-    std::int64_t ReadVersion();
     bool LogFailure(const char* what) const;
 
     std::filesystem::path file_;

@@ -25,10 +25,12 @@ std::unique_ptr<ServicesPlugin> ServicesPlugin::Create(const PluginOptions& opti
     } else {
         Log::Warn("services: no {} under the data root: the store sells nothing", StoreCatalog::kFile);
     }
+    // A directory the player named must work; only the default place may fall back to memory.
+    if (!dataDir.empty()) return std::make_unique<ServicesPlugin>(catalog, DefaultFile(dataDir), options);
     try {
-        return std::make_unique<ServicesPlugin>(catalog, DefaultFile(dataDir), options);
+        return std::make_unique<ServicesPlugin>(catalog, DefaultFile(), options);
     } catch (const std::runtime_error& e) {
-        Log::Error("purchases, scores and achievements stay in memory only: {}", e.what());
+        Log::Warn("purchases, scores and achievements stay in memory only: {}", e.what());
         return std::make_unique<ServicesPlugin>(std::move(catalog), std::filesystem::path(), options);
     }
 }

@@ -29,8 +29,8 @@ public:
 
     // What the app makes: the catalogue from data/platform/store.json (through Resources;
     // a DataError when it is bad, an empty store when there is none) and the database in
-    // DefaultFile(dataDir), or in memory, with an error line, when that file cannot be
-    // opened.
+    // DefaultFile(dataDir). When that cannot be opened: for a directory given, a
+    // std::runtime_error; for the default place, a database in memory and a warning.
     static std::unique_ptr<ServicesPlugin> Create(const PluginOptions& options, const std::filesystem::path& dataDir);
 
     // An empty databaseFile keeps everything in memory. Throws std::runtime_error when the

@@ -13,4 +13,5 @@ public:
 
     const std::string& Id() const { return id; }
     bool Obtained() const { return obtained; }
+    void SetObtained(bool value) { obtained = value; }
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -106,9 +107,11 @@ std::optional<std::int64_t> Integer(const nlohmann::json& fields, const char* ke
     return it->get<std::int64_t>();
 }
 
+// A code beyond int is no billing code: narrowing it could make it read as 0, a success.
 int ResponseCode(const nlohmann::json& fields) {
     const std::optional<std::int64_t> code = Integer(fields, "response");
-    return code ? static_cast<int>(*code) : kErrorResponse;
+    const bool usable = code && *code >= std::numeric_limits<int>::min() && *code <= std::numeric_limits<int>::max();
+    return usable ? static_cast<int>(*code) : kErrorResponse;
 }
 
 // The error text that a result of this billing response code carries.
@@ -183,15 +186,24 @@ void Bridge::OnScoreLoadedDelegate(const std::string& payload) {
 
 void Bridge::OnPlayerDisconnectedDelegate(const std::string&) { OnPlayerDisconnected.Raise(); }
 
-void Bridge::OnBillingConnectedDelegate(const std::string& payload) {
+namespace {
+
+// A result that succeeded ends its subscription; a failed one keeps it, so the retry the
+// hub makes on the failure can still be heard.
+bool DetachOnSuccess(std::string_view eventName, const std::string& payload) {
     const bool success = ResponseCode(Fields(payload)) == 0;
-    if (success) Detach(BillingSetupFinished);
-    OnBillingConnected.Raise(success);
+    if (success) Detach(eventName);
+    return success;
+}
+
+}  // namespace
+
+void Bridge::OnBillingConnectedDelegate(const std::string& payload) {
+    OnBillingConnected.Raise(DetachOnSuccess(BillingSetupFinished, payload));
 }
 
 void Bridge::OnRetriveProductsFinishedDelegate(const std::string& payload) {
-    Detach(RetrieveProductFinished);
-    OnRetrieveProductFinished.Raise(ResponseCode(Fields(payload)) == 0);
+    OnRetrieveProductFinished.Raise(DetachOnSuccess(RetrieveProductFinished, payload));
 }
 
 void Bridge::OnTransactionCompleteDelegate(const std::string& payload) {

@@ -71,10 +71,10 @@ public:
 
     // Passes the named plug-in event's results on to its event above. An event already
     // subscribed stays subscribed once, so one result is never raised twice. A store
-    // set-up result that succeeded, and any product-details result, end their
-    // subscription: the next one reaches nobody until the name is subscribed again. A
-    // failed set-up keeps it, so the next loadStore can still succeed. Other names do
-    // nothing.
+    // set-up or product-details result that succeeded ends its subscription: the next one
+    // reaches nobody until the name is subscribed again. A failed one keeps it, so the
+    // next try can still succeed (prices would otherwise read "BUY" until a restart).
+    // Other names do nothing.
     static void addEventListener(std::string_view id);
     static void removeEventListener(std::string_view eventID);
 

@@ -23,6 +23,9 @@ public:
     std::string LocalizedPrice;
     std::string originalJson;
 
+    float GetPrice() const { return price; }
+    const std::string& GetCurrencyCode() const { return priceCurrencyCode; }
+
     // No record when the plug-in has no details.
     static std::optional<ProductTemplate> Cast(const engine::ProductDetails* androidProduct);
 };

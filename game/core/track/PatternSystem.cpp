@@ -565,6 +565,9 @@ void PatternSystem::ResetCounters() {
     mpInd = pInd = -1;
     tunnelTime = crossTime = 0.0f;
     theme = 0;
+    // The last run's theme must not reach this run: a random tunnel's entrance strip and a
+    // save-me inside a tunnel both go back to lastTheme.
+    lastTheme = theme;
     themeTime = 0.0f;
     difficulty = 0;
     noTunnelTime = 0.0f;

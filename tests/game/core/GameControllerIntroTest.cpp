@@ -14,8 +14,7 @@ class IntroTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
-        LoadGame();
+        LoadMenu();
     }
 
     static float ChaseGap() {

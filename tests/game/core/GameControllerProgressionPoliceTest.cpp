@@ -25,11 +25,6 @@ constexpr float kSlack = kTryGap + 0.1f;
 
 class PoliceTest : public testing_support::GameSceneFixture {
 protected:
-    void StartRace(bool inTutorial = false) {
-        ASSERT_TRUE(inTutorial ? WaitForRace() : PlayRace());
-        Race().ageless = true;  // a long run must not end on the road's obstacles
-    }
-
     static EnemyManager& Pool() { return *EnemyManager::Instance(); }
     static ControllerEnemyRandom& Large() { return *Pool().SpecialEnemy(); }
 
@@ -200,8 +195,7 @@ class ScenePoliceTest : public PoliceTest {
 protected:
     void SetUp() override {
         PoliceTest::SetUp();
-        SkipTutorial();
-        LoadGame();
+        LoadMenu();
     }
 };
 
@@ -236,7 +230,7 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         LoadWithForcedDraws();
-        StartRace(/*inTutorial=*/true);
+        StartRace();
         ASSERT_TRUE(Run().IsDoingTutorial());
     }
 

@@ -18,14 +18,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ProgressionTest : public testing_support::GameSceneFixture {
 protected:
-    void StartRace(bool inTutorial = false) {
-        if (!inTutorial) SkipTutorial();
-        LoadGame();
-        ASSERT_TRUE(inTutorial ? WaitForRace() : PlayRace());
-        ASSERT_EQ(Run().IsDoingTutorial(), inTutorial);
-        Race().ageless = true;  // a long run must not end on the road's obstacles
-    }
-
     static Controller& Car() { return *Run().GetPlayerController(); }
     static void FillSideHitCredit() { Race().RestoreSideHit(); }
 };
@@ -46,6 +38,7 @@ class DistanceFactorTest : public ProgressionTest, public testing::WithParamInte
 
 TEST_P(DistanceFactorTest, DistanceGrowsBySpeedTimesTheFactor) {
     const FactorCase& c = GetParam();
+    LoadMenu();
     StartRace();
     Run().speedAddEveryDistance = 1e9f;  // the speed stays put while the gain is measured
     Missions::Instance()->scoreMultiply = c.missionReward;
@@ -74,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, DistanceFactorTest,
                          [](const testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressionTest, AGainThatWouldReachTheScoreCapIsDroppedWhole) {
+    LoadMenu();
     StartRace();
     Run().scoreMax = 100.0f;
     Race().distance = 99.99f;
@@ -82,6 +76,7 @@ TEST_F(ProgressionTest, AGainThatWouldReachTheScoreCapIsDroppedWhole) {
 }
 
 TEST_F(ProgressionTest, NothingAdvancesWhilePausedOrDead) {
+    LoadMenu();
     StartRace();
     FillSideHitCredit();
     const auto frozenOver = [this](int frames) {
@@ -118,6 +113,7 @@ protected:
 
 TEST_F(AchievementsTest, EveryThresholdPassedIsUnlockedOnceWhenSignedIn) {
     GameData::SavePlayerConnected(true);
+    LoadMenu();
     StartRace();
     EXPECT_EQ(UnlockedReaching(2499.0f), std::vector<std::string>{});
     EXPECT_EQ(UnlockedReaching(10000.0f),
@@ -131,6 +127,7 @@ TEST_F(AchievementsTest, EveryThresholdPassedIsUnlockedOnceWhenSignedIn) {
 }
 
 TEST_F(AchievementsTest, OnePassedWhileSignedOutCountsAsDoneAndIsNeverUnlocked) {
+    LoadMenu();
     StartRace();
     EXPECT_EQ(UnlockedReaching(2500.0f), std::vector<std::string>{});
     EXPECT_EQ(GameData::LoadPlayerAchievements(), 1);
@@ -141,6 +138,7 @@ TEST_F(AchievementsTest, OnePassedWhileSignedOutCountsAsDoneAndIsNeverUnlocked) 
 
 TEST_F(AchievementsTest, ASavedCountOffTheThresholdsIsTakenAsTheNearestEnd) {
     GameData::SavePlayerConnected(true);
+    LoadMenu();
     StartRace();
 
     GameData::SavePlayerAchievements(-3);
@@ -155,6 +153,7 @@ TEST_F(AchievementsTest, ASavedCountOffTheThresholdsIsTakenAsTheNearestEnd) {
 // ---- Speed steps ----
 
 TEST_F(ProgressionTest, ASideHitBlocksTheStepAndTheDistanceMeanwhileIsLost) {
+    LoadMenu();
     StartRace();
     const float startSpeed = Race().speed;
     Race().sideHit = Race().sideHitMax - 1.0f;
@@ -172,6 +171,7 @@ TEST_F(ProgressionTest, ASideHitBlocksTheStepAndTheDistanceMeanwhileIsLost) {
 }
 
 TEST_F(ProgressionTest, StepsStopAtTheTopSpeedWhichTheSprintMayExceedUntilItEnds) {
+    LoadMenu();
     StartRace();
     FillSideHitCredit();
     const float stepSeconds = Run().speedAddEveryDistance / Race().speed;
@@ -192,6 +192,7 @@ TEST_F(ProgressionTest, StepsStopAtTheTopSpeedWhichTheSprintMayExceedUntilItEnds
 }
 
 TEST_F(ProgressionTest, EndPlayingClearsTheSteps) {
+    LoadMenu();
     StartRace();
     FillSideHitCredit();
     StepSeconds(1.05 * Run().speedAddEveryDistance / Race().speed);
@@ -204,7 +205,8 @@ TEST_F(ProgressionTest, EndPlayingClearsTheSteps) {
 // ---- Tutorial ----
 
 TEST_F(ProgressionTest, TheTutorialAddsNoDistanceAndNoSpeedSteps) {
-    StartRace(/*inTutorial=*/true);
+    LoadGame();  // the tutorial is pending, so the first race starts by itself
+    StartRace();
     FillSideHitCredit();
     StepSeconds(3.0 * Run().speedAddEveryDistance / Race().starterSpeed);
     EXPECT_EQ(Race().distance, 0.0f);

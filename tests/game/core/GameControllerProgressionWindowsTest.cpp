@@ -26,8 +26,7 @@ class ItemWindowsTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
-        LoadGame();
+        LoadMenu();
     }
 
     // Every window opens once the race clock passes a third of its gap: the stamps stand

@@ -17,9 +17,8 @@ class RaceClockTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
-        LoadGame();
-        ASSERT_TRUE(PlayRace());
+        LoadMenu();
+        StartRace();
     }
 
     // How far the race clock moves over `frames` frames.

@@ -16,8 +16,7 @@ class RaceEventsTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
-        LoadGame();
+        LoadMenu();
         GameController& run = Run();
         run.OnGameFinished.Add([this] { Note("finished"); });
         run.OnPlay.Add([this] { Note("play"); });

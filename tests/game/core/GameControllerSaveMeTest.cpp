@@ -24,9 +24,8 @@ protected:
 };
 
 TEST_F(SaveMePriceTest, FreeTheFirstTimeEverThenOneMoreEachTimeInARace) {
-    SkipTutorial();
-    LoadGame();
-    ASSERT_TRUE(PlayRace());
+    LoadMenu();
+    StartRace();
 
     EXPECT_EQ(PricesOver(3), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(GameData::LoadUsedSaveMe());
@@ -39,9 +38,8 @@ TEST_F(SaveMePriceTest, FreeTheFirstTimeEverThenOneMoreEachTimeInARace) {
 
 TEST_F(SaveMePriceTest, TheUsedFreeSaveMeIsRememberedAcrossLaunches) {
     GameData::SaveUsedSaveMe(true);
-    SkipTutorial();
-    LoadGame();
-    ASSERT_TRUE(PlayRace());
+    LoadMenu();
+    StartRace();
 
     EXPECT_EQ(PricesOver(1), (std::vector<int>{1, 2}));
 }

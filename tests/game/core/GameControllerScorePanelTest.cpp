@@ -19,7 +19,6 @@ class ScorePanelInterstitialTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
         OrvaneMediation::sharedInstance = std::make_unique<OrvaneMediation>();
         auto platform = std::make_unique<testing_support::FakeMediationObject>();
         mediation = platform.get();
@@ -40,7 +39,7 @@ protected:
 };
 
 TEST_F(ScorePanelInterstitialTest, OnAPhoneTheFirstFinishedRaceAndThenEverySecondOneShowIt) {
-    LoadGame();
+    LoadMenu();
     FinishRace();
     EXPECT_EQ(mediation->interstitialZones, (std::vector<std::string>{"score-menu"}));
     EXPECT_EQ(AppEventHandler::GetAddRaces(), 0);
@@ -54,7 +53,7 @@ TEST_F(ScorePanelInterstitialTest, OnAPhoneTheFirstFinishedRaceAndThenEverySecon
 
 TEST_F(ScorePanelInterstitialTest, AnInterstitialThatIsNotReadyStillRestartsTheCount) {
     mediation->interstitialReady = false;
-    LoadGame();
+    LoadMenu();
     FinishRace();
 
     EXPECT_TRUE(mediation->interstitialZones.empty());
@@ -73,7 +72,7 @@ class ScorePanelWithoutInterstitialTest : public ScorePanelInterstitialTest,
 TEST_P(ScorePanelWithoutInterstitialTest, ShowsNothingAndKeepsCounting) {
     engine::Application::SetPlatform(GetParam().platform);
     GameData::SaveNoAds(GetParam().noAds);
-    LoadGame();
+    LoadMenu();
     FinishRace();
 
     EXPECT_TRUE(mediation->interstitialZones.empty());

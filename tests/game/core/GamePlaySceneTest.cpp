@@ -34,8 +34,7 @@ protected:
 };
 
 TEST_F(GamePlaySceneTest, HoldsTheRunControllerTheRunValuesAndTheSingletons) {
-    SkipTutorial();
-    LoadGame();
+    LoadMenu();
 
     EXPECT_EQ(On<GameController>("GameController"), GameController::Instance());
     EXPECT_EQ(On<BossManager>("GameController"), BossManager::Instance());

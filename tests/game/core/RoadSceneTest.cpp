@@ -27,9 +27,8 @@ protected:
 };
 
 TEST_F(RoadSceneTest, ARaceOpensOnTheStartLayoutAndTheCheckerFollowsThePlayersCar) {
-    SkipTutorial();
-    LoadGame();
-    ASSERT_TRUE(PlayRace());
+    LoadMenu();
+    StartRace();
     ASSERT_TRUE(Road().GetLoadingComplete());
     EXPECT_EQ(Road().queneFloor.size(), 4u);
     EXPECT_EQ(ColliderSpawnCheck::Instance()->player.get(), Run().GetPlayerController()->gameObject());
@@ -37,9 +36,8 @@ TEST_F(RoadSceneTest, ARaceOpensOnTheStartLayoutAndTheCheckerFollowsThePlayersCa
 }
 
 TEST_F(RoadSceneTest, DrivingOnRecyclesTheRoadWithConstantPoolsAndNothingMade) {
-    SkipTutorial();
-    LoadGame();
-    ASSERT_TRUE(PlayRace());
+    LoadMenu();
+    StartRace();
     const std::size_t pooled = Road().item_Obj.size();
     ASSERT_EQ(ItemsAccountedFor(), pooled);
     const std::size_t components = world().componentCount();

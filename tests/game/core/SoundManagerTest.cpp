@@ -28,10 +28,6 @@ using Audio::Type;
 // The sound manager of the game scene, with its shipped library, over the null back end.
 class SoundManagerTest : public testing_support::GameSceneFixture {
 protected:
-    void LoadMenu() {
-        SkipTutorial();
-        LoadGame();
-    }
     static SoundManager& Sound() { return *SoundManager::Instance(); }
     static Audio::Audio& Entry(const std::string& name) {
         Audio::Audio* entry = Sound().audioLibrary.GetAudioWithName(name);
@@ -327,7 +323,7 @@ protected:
     void SetUp() override {
         SoundManagerTest::SetUp();
         LoadMenu();
-        ASSERT_TRUE(PlayRace());
+        StartRace();
         carSound = Run().GetPlayerController()->gameObject()->AddComponent<engine::AudioSource>();
     }
     engine::AudioSource* carSound = nullptr;

@@ -12,8 +12,7 @@ class ShopSelectionTest : public testing_support::GameSceneFixture,
 
 TEST_P(ShopSelectionTest, ASavedVehicleOutsideTheCatalogueSelectsTheNearestOne) {
     GameData::SaveSelectPlayer(GetParam());
-    SkipTutorial();
-    LoadGame();
+    LoadMenu();
 
     const int vehicles = static_cast<int>(Purchases::PurchasesManager::Instance()->Vehicles().size());
     const int selected = ShopCharacter::Instance()->GetSelectedCar();

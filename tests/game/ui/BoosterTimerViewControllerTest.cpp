@@ -11,9 +11,8 @@ class NitroTimerBarTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
-        LoadGame();
-        ASSERT_TRUE(PlayRace());
+        LoadMenu();
+        StartRace();
     }
 
     float ValueWithSprintLeft(float seconds) {
