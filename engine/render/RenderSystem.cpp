@@ -12,6 +12,9 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticMeshGroup.h"
+#include "engine/render/StaticPartMerger.h"
+#include "engine/data/PrefabCache.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/null/NullRenderer.h"
 
@@ -21,9 +24,10 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
     RenderSettings::Reset();
     Shader::ResetGlobals();
     MaterialLibrary::Clear();
+    PrefabCache::SetTemplateStep(&StaticPartMerger::Merge);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() { PrefabCache::SetTemplateStep(nullptr); }
 
 std::unique_ptr<RenderSystem> RenderSystem::Headless() {
     return std::make_unique<RenderSystem>(std::make_unique<NullRenderer>());
@@ -48,7 +52,7 @@ void RenderSystem::PrepareViews() {
         v.view = v.camera->worldToCameraMatrix();
         v.projection = v.camera->projectionMatrix();
         v.eyePosition = v.camera->transform()->position();
-        v.renderers.clear();
+        v.items.clear();
         frustums_.emplace_back(v.projection * v.view);
     }
 }
@@ -56,13 +60,15 @@ void RenderSystem::PrepareViews() {
 void RenderSystem::CollectViews(bool trackChanges) {
     PrepareViews();
     visibleRenderers_ = 0;
-    for (MeshRenderer* r : MeshRenderer::all()) {
+    if (trackChanges) ForgetLeft();
+    for (MeshRenderer* r : MeshRenderer::live()) {
         bool seen = false;
-        if (!r->isDestroyed() && r->isActiveAndEnabled() && r->mesh()) {
+        if (r->mesh()) {
             const Bounds box = r->bounds();
+            const int layer = r->gameObject()->layer;
             for (std::size_t i = 0; i < viewCount_; ++i) {
-                if (!views_[i].camera->SeesLayer(r->gameObject()->layer) || !frustums_[i].Intersects(box)) continue;
-                views_[i].renderers.push_back(r);
+                if (!views_[i].camera->SeesLayer(layer) || !frustums_[i].Intersects(box)) continue;
+                views_[i].items.push_back({r, nullptr, 0});
                 seen = true;
             }
         }
@@ -72,6 +78,43 @@ void RenderSystem::CollectViews(bool trackChanges) {
             changes_.push_back({r, seen});
         }
     }
+    for (StaticMeshGroup* g : StaticMeshGroup::live()) {
+        const bool seen = CollectGroup(*g);
+        if (trackChanges) g->SetVisible(seen);
+    }
+}
+
+bool RenderSystem::CollectGroup(const StaticMeshGroup& group) {
+    const Bounds combined = group.bounds();
+    groupInView_.assign(viewCount_, 0);
+    bool any = false;
+    for (std::size_t i = 0; i < viewCount_; ++i) any |= (groupInView_[i] = frustums_[i].Intersects(combined)) != 0;
+    if (!any) return false;
+    bool seen = false;
+    const auto& pieces = group.pieces();
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Bounds box = group.PieceBounds(p);
+        bool pieceSeen = false;
+        for (std::size_t i = 0; i < viewCount_; ++i) {
+            if (!groupInView_[i] || !views_[i].camera->SeesLayer(pieces[p].layer) || !frustums_[i].Intersects(box)) continue;
+            views_[i].items.push_back({nullptr, &group, static_cast<std::uint32_t>(p)});
+            pieceSeen = true;
+        }
+        if (pieceSeen) visibleRenderers_ += static_cast<int>(pieces[p].parts.size());
+        seen |= pieceSeen;
+    }
+    return seen;
+}
+
+void RenderSystem::ForgetLeft() {
+    // Renderers that stopped being live while seen (disabled, deactivated, merged): seen by no one now.
+    std::vector<MeshRenderer*>& left = MeshRenderer::leftWhileSeen();
+    for (MeshRenderer* r : left) {
+        if (r->live_ || !r->visible_ || r->group_) continue;
+        r->visible_ = false;
+        changes_.push_back({r, false});
+    }
+    left.clear();
 }
 
 void RenderSystem::RaiseChanges() {
@@ -94,12 +137,20 @@ void RenderSystem::CollectOverlay() {
     for (OverlaySource* source : OverlaySource::all()) source->CollectOverlay(overlay_);
 }
 
+void RenderSystem::BuildBatches() {
+    drawCalls_ = 0;
+    for (std::size_t i = 0; i < viewCount_; ++i) {
+        views_[i].BuildBatches();
+        drawCalls_ += views_[i].drawCalls();
+    }
+    for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++drawCalls_;
+}
+
 void RenderSystem::Render() {
     CollectViews(true);
-    drawCalls_ = 0;
-    for (const RenderView& v : views()) drawCalls_ += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0);
     RaiseChanges();
     CollectOverlay();
+    BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     backend_->Present();
@@ -108,6 +159,7 @@ void RenderSystem::Render() {
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     CollectViews(false);
     CollectOverlay();
+    BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     const Image image = backend_->ReadPixels();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
 class Mesh;
 
-// A mesh uploaded to the GPU: vertex array, vertex and index buffers.
+// A mesh uploaded to the GPU: vertex array, vertex and index buffers, and the per-instance
+// model matrix attributes read from the renderer's instance buffer.
 class GlMesh {
 public:
     explicit GlMesh(const Mesh& mesh);
@@ -14,7 +16,11 @@ public:
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    void Draw() const;
+    // The first vertex attribute of the instance's model matrix (four columns from here).
+    static constexpr unsigned kModelAttribute = 2;
+
+    // `count` instances whose model matrices start at byte `offset` of `instances`.
+    void DrawInstanced(std::uint32_t instances, std::size_t offset, int count) const;
 
 private:
     std::uint32_t vao_ = 0;

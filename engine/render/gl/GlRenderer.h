@@ -17,8 +17,9 @@ class Mesh;
 class MeshRenderer;
 class Window;
 
-// OpenGL 3.3 core: per camera a clear, the sky gradient, the opaque renderers, then the
-// see-through ones (alpha below 1) from far to near with blending; the overlay last.
+// OpenGL 3.3 core: per camera a clear, the sky gradient, the view's batches (one instanced
+// call each: the opaque ones, then the see-through ones from far to near with blending);
+// the overlay last.
 class GlRenderer final : public RenderBackend {
 public:
     // The window's context must be current and outlive the renderer.
@@ -32,7 +33,7 @@ public:
 
 private:
     struct SurfaceUniforms {
-        int model, view, projection, normalMatrix, qOffset, dist;
+        int view, projection, qOffset, dist;
         int color, lit, brightness, lightDirection, lightColor, ambient;
         int fog, fogColor, fogStart, fogEnd;
     };
@@ -44,7 +45,8 @@ private:
     void Clear(const RenderView& view);
     void DrawSky(const RenderView& view);
     void SetFrameUniforms(const RenderView& view);
-    void DrawRenderer(const MeshRenderer& renderer);
+    void UploadInstances(const RenderView& view);
+    void DrawInstances(const DrawBatch& batch);
     const GlMesh& Upload(const Mesh& mesh);
 
     Window& window_;
@@ -53,8 +55,8 @@ private:
     SurfaceUniforms su_{};
     SkyUniforms ku_{};
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
+    std::uint32_t instanceVbo_ = 0;  // the view's model matrices, batch after batch
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
-    std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
     GlOverlayPass overlay_;
 };
 

@@ -6,25 +6,25 @@ namespace engine::glsl {
 
 // Lit or unlit colour with the curved-world bend: a vertex at view depth z moves by
 // _QOffset * (z / _Dist)^2 in view space (when _Dist > 0), so the road ahead bends
-// away while what is near stays put. Fog is linear in view depth.
+// away while what is near stays put. Fog is linear in view depth. Drawn instanced: each
+// instance brings its model matrix as attributes 2-5 (one column each).
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uQOffset;
 uniform float uDist;
 out vec3 vNormal;
 out float vDepth;
 void main() {
-    vec4 viewPos = uView * (uModel * vec4(aPosition, 1.0));
+    vec4 viewPos = uView * (aModel * vec4(aPosition, 1.0));
     if (uDist > 0.0) {
         float bend = viewPos.z / uDist;
         viewPos.xyz += uQOffset.xyz * bend * bend;
     }
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vDepth = -viewPos.z;
     gl_Position = uProjection * viewPos;
 }
