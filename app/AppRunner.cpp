@@ -144,7 +144,6 @@ void AppRunner::MeasuredFrame() {
 int AppRunner::Finish() {
     engine::Log::Debug("render: {} draw calls, {} renderers visible in the last frame", render_->drawCalls(),
                        render_->visibleRenderers());
-    if (stats_) std::cout << stats_->Report(bench::counting()) << std::flush;
     if (script_ && !script_->finished())
         engine::Log::Warn("--input-script '{}': the run ended before the script did", options_.inputScript);
     int code = 0;
@@ -152,6 +151,7 @@ int AppRunner::Finish() {
         engine::Log::Error("--screenshot: no picture was written to '{}'", options_.screenshot);
         code = 1;
     }
+    if (stats_) std::cout << stats_->Report(bench::counting()) << std::flush;
     engine::Application::NotifyQuit();
     return code;
 }

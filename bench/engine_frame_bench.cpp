@@ -1,5 +1,7 @@
 // A headless frame with 1,000 active objects, each with an Update behaviour and one
 // running task; reports the frame cost and heap allocations per steady-state frame.
+// The second case adds hookless components (data holders, markers), which the frame's
+// passes should not visit, and a task started and ended every frame.
 #include <benchmark/benchmark.h>
 
 
@@ -29,15 +31,30 @@ public:
     }
 };
 
-void BM_FrameWith1000Objects(benchmark::State& state) {
-    spdlog::set_level(spdlog::level::warn);
-    engine::World world;
-    world.scenes().CreateScene("Bench");
+// Overrides no frame hook.
+class Marker : public engine::Behaviour {};
+
+// Starts a short task every frame, as pickups and countdowns do.
+class Launcher : public engine::Behaviour {
+public:
+    int launched = 0;
+    void Update() override { StartCoroutine(Blink()); }
+    engine::Task Blink() {
+        ++launched;
+        co_await engine::NextFrame{};
+    }
+};
+
+void BuildObjects(int markersPerObject) {
     for (int i = 0; i < 1000; ++i) {
         auto* go = engine::GameObject::Create("obj");
         go->transform()->SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
         go->AddComponent<Spinner>();
+        for (int m = 0; m < markersPerObject; ++m) go->AddComponent<Marker>();
     }
+}
+
+void RunFrames(benchmark::State& state, engine::World& world) {
     world.StepFrames(10);  // past Start and the first task steps
     std::size_t frames = 0;
     const std::size_t before = bench::allocations();
@@ -48,7 +65,25 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
     const std::size_t allocations = bench::allocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
+
+void BM_FrameWith1000Objects(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    engine::World world;
+    world.scenes().CreateScene("Bench");
+    BuildObjects(0);
+    RunFrames(state, world);
+}
 BENCHMARK(BM_FrameWith1000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith1000ObjectsAnd3000HooklessComponents(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    engine::World world;
+    world.scenes().CreateScene("Bench");
+    BuildObjects(3);
+    engine::GameObject::Create("launcher")->AddComponent<Launcher>();
+    RunFrames(state, world);
+}
+BENCHMARK(BM_FrameWith1000ObjectsAnd3000HooklessComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

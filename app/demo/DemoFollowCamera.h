@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/data/Reflect.h"
 

@@ -50,6 +50,15 @@ void Animation::Stop(std::string_view name) {
     if (AnimationState* state = FindState(name)) state->Stop();
 }
 
+void Animation::Rewind() {
+    SyncStates();
+    for (auto& state : states_) state->SetTime(0.0f);
+}
+
+void Animation::Rewind(std::string_view name) {
+    if (AnimationState* state = StateToPlay(name)) state->SetTime(0.0f);
+}
+
 bool Animation::isPlaying() const {
     return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled(); });
 }

@@ -37,6 +37,9 @@ public:
     void Stop();
     void Stop(std::string_view name);
 
+    // Back to the start, still playing (a stopped clip stays stopped).
+    void Rewind();
+    void Rewind(std::string_view name);
     bool isPlaying() const;
     bool IsPlaying(std::string_view name) const;
 

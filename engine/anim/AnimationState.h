@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/WrapMode.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
 
 private:
     friend class Animation;
+    friend class Animator;
 
     // The owner's clip list may reallocate; the owner points its states at the new place.
     void SetClip(const AnimationClip& clip);

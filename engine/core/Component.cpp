@@ -22,6 +22,13 @@ void Component::SetEnabled(bool value) {
     RefreshLifecycle();
 }
 
+// The hook lists follow the flag at once, before any hook runs, so a hook that
+// changes the state again (or destroys the component) leaves them right.
+void Component::SetEnableNotified(bool value) {
+    enableNotified_ = value;
+    if (World* w = World::Current()) w->SyncHooks(this);
+}
+
 void Component::RunAwake() {
     if (awoken_) return;
     awoken_ = true;
@@ -36,11 +43,11 @@ void Component::RefreshLifecycle() {
     if (active) RunAwake();
     const bool shouldBeEnabled = active && enabled_;
     if (shouldBeEnabled && !enableNotified_) {
-        enableNotified_ = true;
+        SetEnableNotified(true);
         OnEnable();
         if (!started_ && world) world->QueueStart(this);
     } else if (!shouldBeEnabled && enableNotified_) {
-        enableNotified_ = false;
+        SetEnableNotified(false);
         OnDisable();
     }
     if (!active) OnDeactivated();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     // Reflection: components registered with the type registry override this.
     virtual const TypeInfo* typeInfo() const { return nullptr; }
@@ -65,6 +66,7 @@ private:
 
     // Runs the transitions implied by the current active/enabled state.
     void RefreshLifecycle();
+    void SetEnableNotified(bool value);
     void RunAwake();
     virtual void OnDeactivated() {}  // Behaviour stops its tasks here
 
@@ -74,8 +76,9 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
+    bool linked_ = false;          // in the world's hook lists: started, active and enabled
+    std::uint8_t hooks_ = kAllFrameHooks;  // the frame hooks its class overrides
     std::uint64_t sequence_ = 0;   // creation order: the scene order for Start
-    std::size_t registryIndex_ = static_cast<std::size_t>(-1);  // slot in the world's frame list
 };
 
 }  // namespace engine

@@ -31,9 +31,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->hooks_ = hooks;
     components_.push_back(std::move(component));
     if (World* w = World::Current()) w->Register(c);
     c->RefreshLifecycle();

@@ -38,10 +38,12 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), FrameHooksOf<T>());
         return raw;
     }
-    void AttachComponent(std::unique_ptr<Component> component);
+    // `hooks`: the frame hooks the component's class overrides (FrameHooksOf<T>());
+    // by default all of them, which is never wrong, only slower.
+    void AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks = kAllFrameHooks);
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
@@ -57,9 +59,10 @@ public:
     // Depth-first in hierarchy order, this object first.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    // This object first, then each ancestor.
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInParent() const;
+    // This object first, then each ancestor; objects inactive in the hierarchy are
+    // skipped unless `includeInactive`.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -94,7 +97,9 @@ template <class T> T* Component::GetComponent() const { return gameObject_->GetC
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
 
 template <class F> void GameObject::ForEachInTree(F&& f, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -116,16 +121,22 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     return out;
 }
 
-template <class T> T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (T* c = t->gameObject()->template GetComponent<T>()) return c;
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        const GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeInHierarchy_) continue;
+        if (T* c = go->template GetComponent<T>()) return c;
+    }
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponentsInParent() const {
+template <class T> std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
     std::vector<T*> out;
-    for (const Transform* t = transform_; t; t = t->parent())
-        for (T* c : t->gameObject()->template GetComponents<T>()) out.push_back(c);
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        const GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeInHierarchy_) continue;
+        for (T* c : go->template GetComponents<T>()) out.push_back(c);
+    }
     return out;
 }
 

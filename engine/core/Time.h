@@ -5,18 +5,20 @@
 namespace engine {
 
 // Frame and game time of the running world. The world loop advances it; tests and
-// benchmarks drive it through the world, nothing sleeps.
+// benchmarks drive it through the world, nothing sleeps. Inside the fixed stage
+// (FixedUpdate, the physics step and its callbacks, WaitForFixedUpdate tasks) delta
+// and time are the fixed step's: 0.02 s and the fixed time.
 class Time {
 public:
-    static float deltaTime() { return static_cast<float>(delta_); }
+    static float deltaTime() { return static_cast<float>(inFixedStep_ ? fixedDelta_ : delta_); }
     static float smoothDeltaTime() { return static_cast<float>(smoothDelta_); }
-    static float time() { return static_cast<float>(time_); }
-    static double timeAsDouble() { return time_; }
+    static float time() { return static_cast<float>(timeAsDouble()); }
+    static double timeAsDouble() { return inFixedStep_ ? fixedTime_ : time_; }
     static float fixedDeltaTime() { return static_cast<float>(fixedDelta_); }
     static float fixedTime() { return static_cast<float>(fixedTime_); }
     static float realtimeSinceStartup();
     static std::int64_t frameCount() { return frameCount_; }
-    static float timeSinceLevelLoad() { return static_cast<float>(time_ - levelLoadTime_); }
+    static float timeSinceLevelLoad() { return static_cast<float>(timeAsDouble() - levelLoadTime_); }
     static bool inFixedTimeStep() { return inFixedStep_; }
 
     static constexpr double kFixedStep = 0.02;

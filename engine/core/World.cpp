@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/tasks/TaskScheduler.h"
 
 namespace engine {
 
@@ -36,25 +37,38 @@ Subsystem* World::AddSubsystem(std::unique_ptr<Subsystem> s) {
 void World::Register(Component* c) {
     c->sequence_ = ++nextSequence_;
     if (dynamic_cast<Transform*>(c)) return;  // transforms have no frame hooks
-    c->registryIndex_ = components_.size();
-    components_.push_back(c);
+    ++componentCount_;
     if (batchDepth_ > 0) batch_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
-    if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
-        components_[c->registryIndex_] = nullptr;
-        needsCompact_ = true;
-    }
+    if (c->sequence_ == 0 || dynamic_cast<Transform*>(c)) return;
+    --componentCount_;
+    LinkHooks(c, false);
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     if (batchDepth_ > 0) std::replace(batch_.begin(), batch_.end(), c, static_cast<Component*>(nullptr));
 }
 
+void World::SyncHooks(Component* c) { LinkHooks(c, c->started_ && c->enableNotified_ && !c->destroyed_); }
+
+void World::LinkHooks(Component* c, bool link) {
+    if (c->linked_ == link) return;
+    c->linked_ = link;
+    const std::pair<HookList*, FrameHook> lists[] = {
+        {&fixedUpdates_, kFixedUpdateHook}, {&updates_, kUpdateHook}, {&lateUpdates_, kLateUpdateHook}};
+    for (auto [list, hook] : lists) {
+        if (!(c->hooks_ & hook)) continue;
+        if (link) list->Insert(c->sequence_, c);
+        else list->Remove(c->sequence_);
+    }
+}
+
 void World::EndBatch() {
     if (--batchDepth_ > 0) return;
-    std::vector<Component*> created;
-    created.swap(batch_);
-    for (Component* c : created)
+    // Weak: an Awake may destroy a later member of the batch at once.
+    std::vector<Handle<Component>> created(batch_.begin(), batch_.end());
+    batch_.clear();
+    for (const Handle<Component>& c : created)
         if (c) c->RefreshLifecycle();
 }
 
@@ -62,15 +76,6 @@ void World::QueueStart(Component* c) {
     if (c->startQueued_) return;
     c->startQueued_ = true;
     pendingStart_.push_back(c);
-}
-
-template <class F> void World::ForEachLive(F&& f) {
-    // Components added during the pass wait for the next frame.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableNotified_) f(c);
-    }
 }
 
 void World::RunStarts() {
@@ -86,6 +91,7 @@ void World::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            SyncHooks(c);  // before Start, which may disable or destroy it
             c->Start();
         }
     }
@@ -97,10 +103,10 @@ void World::RunFixedSteps(double delta) {
         accumulator_ -= Time::kFixedStep;
         Time::inFixedStep_ = true;
         Time::fixedTime_ += Time::kFixedStep;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        fixedUpdates_.ForEach([](Component* c) { c->FixedUpdate(); });
         for (auto& s : subsystems_) s->FixedStep(Time::kFixedStep);
-        Time::inFixedStep_ = false;
         tasks_->ResumeFixedUpdate();
+        Time::inFixedStep_ = false;
     }
 }
 
@@ -112,29 +118,43 @@ double World::MeasureDelta() {
     return std::min(d, 1.0 / 3.0);  // a stall must not run hundreds of fixed steps
 }
 
-void World::Frame(double delta) {
-    if (delta < 0.0) delta = options_.fixedFrameDelta ? options_.frameDelta : MeasureDelta();
-    current_ = this;
-    inFrame_ = true;
+void World::SetPaused(bool paused) {
+    paused_ = paused;
+    haveLastFrame_ = false;  // the time spent paused is not a frame's delta
+}
+
+void World::AdvanceTime(double delta) {
     ++Time::frameCount_;
     Time::delta_ = delta;
     Time::smoothDelta_ = Time::frameCount_ == 1 ? delta : Time::smoothDelta_ * 0.8 + delta * 0.2;
     Time::time_ += delta;
+}
+
+void World::Frame(double delta) {
+    current_ = this;
+    if (paused_) {
+        // Only the platform's events, so the resume can arrive; game time stands still.
+        for (auto& s : subsystems_) s->BeginFrame();
+        return;
+    }
+    if (delta < 0.0) delta = options_.fixedFrameDelta ? options_.frameDelta : MeasureDelta();
+    inFrame_ = true;
+    AdvanceTime(delta);
 
     for (auto& s : subsystems_) s->BeginFrame();
     MainThreadQueue::Main().Drain();  // what other threads posted runs here, never on their side
+    RunStarts();  // a component's first frame already has its fixed steps
     RunFixedSteps(delta);
-    RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    RunStarts();  // those activated during the fixed steps
+    updates_.ForEach([](Component* c) { c->Update(); });
     tasks_->ResumeFrame();
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    lateUpdates_.ForEach([](Component* c) { c->LateUpdate(); });
     for (auto& s : subsystems_) s->Render();
     tasks_->ResumeEndOfFrame();
     ProcessDestroyQueue();
     for (auto& s : subsystems_) s->EndFrame();
     inFrame_ = false;
     scenes_->Tick();
-    Compact();
 }
 
 void World::StepFrames(int frames) {
@@ -182,7 +202,7 @@ void World::DestroyGameObject(GameObject* go) {
     for (GameObject* o : tree) o->destroyed_ = true;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
-            if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
+            if (c->enableNotified_) { c->SetEnableNotified(false); c->OnDisable(); }
     for (GameObject* o : tree)
         for (auto& c : o->components_) {
             c->OnDeactivated();
@@ -200,7 +220,7 @@ void World::DestroyComponent(Component* c) {
         Log::Warn("Destroy: a Transform cannot be destroyed on its own ('{}')", c->gameObject()->name);
         return;
     }
-    if (c->enableNotified_) { c->enableNotified_ = false; c->OnDisable(); }
+    if (c->enableNotified_) { c->SetEnableNotified(false); c->OnDisable(); }
     c->OnDeactivated();
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
@@ -208,12 +228,5 @@ void World::DestroyComponent(Component* c) {
     c->gameObject()->RemoveComponent(c);
 }
 
-void World::Compact() {
-    if (!needsCompact_) return;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-    std::erase(pendingStart_, nullptr);
-    needsCompact_ = false;
-}
 
 }  // namespace engine

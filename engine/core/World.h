@@ -5,15 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Handle.h"
+#include "engine/core/HookList.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
-#include "engine/tasks/TaskScheduler.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
+class TaskScheduler;
 
 struct WorldOptions {
     // Headless worlds advance exactly `frameDelta` per frame; windowed ones measure it.
@@ -34,6 +36,7 @@ public:
     static World* Current() { return current_; }
 
     // One frame. `delta` < 0 means: the fixed delta headless, the measured one in a window.
+    // While paused a frame only polls the subsystems' events (which may resume it).
     void Frame(double delta = -1.0);
     void StepFrames(int frames);
     void StepSeconds(double seconds);
@@ -61,7 +64,12 @@ public:
     // Components ask to be started on the next Start stage.
     void QueueStart(Component* c);
 
-    std::size_t componentCount() const { return components_.size(); }
+    // The application sent to the background: game time stands still, nothing is stepped.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // Components with frame hooks, Transforms aside.
+    std::size_t componentCount() const { return componentCount_; }
     bool inFrame() const { return inFrame_; }
 
 private:
@@ -70,13 +78,15 @@ private:
 
     void Register(Component* c);
     void Unregister(Component* c);
+    // Puts a component in or takes it out of the hook lists as its state now says.
+    void SyncHooks(Component* c);
+    void LinkHooks(Component* c, bool link);
+    void AdvanceTime(double delta);
     void RunFixedSteps(double delta);
     void RunStarts();
-    template <class F> void ForEachLive(F&& f);
     void ProcessDestroyQueue();
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
-    void Compact();
     double MeasureDelta();
 
     struct PendingDestroy {
@@ -88,14 +98,17 @@ private:
     std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::vector<Component*> components_;
+    HookList fixedUpdates_;
+    HookList updates_;
+    HookList lateUpdates_;
+    std::size_t componentCount_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batch_;
     std::vector<PendingDestroy> destroyQueue_;
     std::uint64_t nextSequence_ = 0;
     int batchDepth_ = 0;
-    bool needsCompact_ = false;
     bool inFrame_ = false;
+    bool paused_ = false;
     double accumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastFrame_;
     bool haveLastFrame_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/data/CopyContext.h"
 #include "engine/data/LoadContext.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subsystem.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -195,10 +197,11 @@ void ScriptedInputSource::AddScript(std::string_view text, const std::string& na
 }
 
 void ScriptedInputSource::AddScriptFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec))
-        throw std::runtime_error("input script '" + file.string() + "': cannot be read");
+    if (std::filesystem::is_directory(file, ec))
+        throw std::runtime_error("input script '" + file.string() + "': it is a directory");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("input script '" + file.string() + "': cannot be read: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     AddScript(text.str(), file.string());

@@ -23,7 +23,7 @@ void Collider::OnDisable() {
     if (system_) system_->RemoveCollider(*this, true);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
 
 Bounds Collider::bounds() const {
     const Transform* t = transform();

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/ApplicationListener.h"
 
 #include <spdlog/spdlog.h>
@@ -211,6 +212,7 @@ void Application::NotifyFocus(bool hasFocus) {
 
 void Application::NotifyPause(bool paused) {
     S().paused.store(paused);
+    if (World* world = World::Current()) world->SetPaused(paused);
     Dispatch("OnApplicationPause", [paused](ApplicationListener& l) { l.OnApplicationPause(paused); });
 }
 
@@ -294,6 +296,7 @@ void Application::ResetForTests() {
     s.hasWindow.store(false);
     s.focused.store(true);
     s.paused.store(false);
+    if (World* world = World::Current()) world->SetPaused(false);
     s.quitting.store(false);
     s.quitRequested.store(false);
     std::lock_guard lock(s.mutex);

@@ -46,6 +46,7 @@ public:
     static bool isQuitting();
 
     static void NotifyFocus(bool hasFocus);
+    // Also pauses the current world (World::SetPaused): while paused it is not stepped.
     static void NotifyPause(bool paused);
     // Tells the listeners once; later calls do nothing.
     static void NotifyQuit();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 namespace {
@@ -27,8 +29,17 @@ float Material::GetFloat(std::string_view property) const { return Read(floats_,
 void Material::SetVector(std::string_view property, const glm::vec4& value) { Store(vectors_, property, value); }
 glm::vec4 Material::GetVector(std::string_view property) const { return Read(vectors_, property); }
 
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+    Store(textures_, property, texture);
+}
+Texture* Material::GetTexture(std::string_view property) const {
+    auto it = FindProperty(textures_, property);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
 bool Material::HasProperty(std::string_view property) const {
-    return FindProperty(floats_, property) != floats_.end() || FindProperty(vectors_, property) != vectors_.end();
+    return FindProperty(floats_, property) != floats_.end() || FindProperty(vectors_, property) != vectors_.end() ||
+           FindProperty(textures_, property) != textures_.end();
 }
 
 }  // namespace engine

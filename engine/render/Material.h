@@ -1,12 +1,15 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+class Texture;
 
 // Shader values by name. A material is shared by every renderer that names it; a
 // renderer's own copy comes from MeshRenderer::material(). Colours and vectors are
@@ -30,6 +33,9 @@ public:
     glm::vec4 GetVector(std::string_view property) const;
     void SetColor(std::string_view property, const glm::vec4& value) { SetVector(property, value); }
     glm::vec4 GetColor(std::string_view property) const { return GetVector(property); }
+    // Textures by property ("_MainTex", the sky's "_FrontTex" ...); null when unset.
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
+    Texture* GetTexture(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
 
     // The main colour, "_Color".
@@ -40,6 +46,7 @@ private:
     std::string shader_ = "Lit";
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, glm::vec4>> vectors_;
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
 };
 
 }  // namespace engine

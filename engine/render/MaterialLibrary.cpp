@@ -9,6 +9,7 @@
 #include "engine/data/LoadContext.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
@@ -24,8 +25,12 @@ void ReadProperty(Material& m, const std::string& key, const nlohmann::json& val
         m.SetFloat(key, value.get<float>());
         return;
     }
+    if (value.is_string()) {
+        m.SetTexture(key, TextureLibrary::Require(value.get<std::string>(), ctx, "property '" + key + "': "));
+        return;
+    }
     if (!value.is_array() || value.size() < 3 || value.size() > 4)
-        ctx.Fail("property '" + key + "': expected a number or 3 or 4 numbers, got " + value.dump());
+        ctx.Fail("property '" + key + "': expected a number, 3 or 4 numbers or a texture name, got " + value.dump());
     glm::vec4 v(1.0f);
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) ctx.Fail("property '" + key + "': expected numbers, got " + value.dump());

@@ -12,6 +12,7 @@ namespace engine {
 struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};  // texture coordinate, v up
 };
 
 // Triangle geometry in local space. Front faces wind counter-clockwise around their

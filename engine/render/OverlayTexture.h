@@ -21,6 +21,8 @@ public:
     virtual std::uint64_t version() const = 0;
     // Straight alpha. Only a back end with pixels asks, so a source may draw it lazily here.
     virtual const Image& image() const = 0;
+    // Sampled past its edges it tiles (true) or holds its border texels.
+    virtual bool repeats() const { return false; }
 
 private:
     std::uint64_t id_;

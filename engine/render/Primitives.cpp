@@ -15,6 +15,19 @@ namespace {
 constexpr int kRoundSegments = 24;
 constexpr int kSphereRings = 12;
 
+// Flat faces take the two axes across their normal: each face of the unit box spans 0..1.
+glm::vec2 FlatUv(const glm::vec3& p, const glm::vec3& n) {
+    const glm::vec3 a = glm::abs(n);
+    if (a.y >= a.x && a.y >= a.z) return {p.x + 0.5f, p.z + 0.5f};
+    if (a.x >= a.z) return {p.z + 0.5f, p.y + 0.5f};
+    return {p.x + 0.5f, p.y + 0.5f};
+}
+
+// Round surfaces wrap once around y and run bottom to top.
+glm::vec2 WrappedUv(const glm::vec3& p) {
+    return {std::atan2(p.z, p.x) / glm::two_pi<float>() + 0.5f, p.y + 0.5f};
+}
+
 // Collects triangles and orients each one so it faces away from the shape's inside,
 // which is simpler to get right than ordering every corner by hand.
 class MeshBuilder {
@@ -25,7 +38,7 @@ public:
         const bool flip = glm::dot(n, corners[0] - inside) < 0.0f;
         if (flip) n = -n;
         const auto base = static_cast<std::uint32_t>(vertices_.size());
-        for (const glm::vec3& c : corners) vertices_.push_back({c, n});
+        for (const glm::vec3& c : corners) vertices_.push_back({c, n, FlatUv(c, n)});
         for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) AddIndices(base, base + i, base + i + 1, flip);
     }
 
@@ -34,9 +47,7 @@ public:
         const glm::vec3 faceNormal = glm::cross(b.position - a.position, c.position - a.position);
         const bool flip = glm::dot(faceNormal, a.normal + b.normal + c.normal) < 0.0f;
         const auto base = static_cast<std::uint32_t>(vertices_.size());
-        vertices_.push_back(a);
-        vertices_.push_back(b);
-        vertices_.push_back(c);
+        for (const MeshVertex* v : {&a, &b, &c}) vertices_.push_back({v->position, v->normal, WrappedUv(v->position)});
         AddIndices(base, base + 1, base + 2, flip);
     }
 

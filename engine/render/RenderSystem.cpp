@@ -4,17 +4,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlaySource.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/StaticMeshGroup.h"
 #include "engine/render/StaticPartMerger.h"
 #include "engine/data/PrefabCache.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/null/NullRenderer.h"
 
@@ -24,6 +28,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
     RenderSettings::Reset();
     Shader::ResetGlobals();
     MaterialLibrary::Clear();
+    TextureLibrary::Clear();
     PrefabCache::SetTemplateStep(&StaticPartMerger::Merge);
 }
 
@@ -137,17 +142,26 @@ void RenderSystem::CollectOverlay() {
     for (OverlaySource* source : OverlaySource::all()) source->CollectOverlay(overlay_);
 }
 
+void RenderSystem::CollectEffects(float deltaTime) {
+    if (viewCount_ > 0) LensFlare::UpdateAll(views_[0], deltaTime);
+    for (std::size_t i = 0; i < viewCount_; ++i) effects_.Build(views_[i], views_[i].effects);
+}
+
 void RenderSystem::BuildBatches() {
     drawCalls_ = 0;
     for (std::size_t i = 0; i < viewCount_; ++i) {
         views_[i].BuildBatches();
         drawCalls_ += views_[i].drawCalls();
     }
+    // The overlay draws each run of quads sharing a picture at once.
     for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++drawCalls_;
 }
 
 void RenderSystem::Render() {
+    const float deltaTime = Time::deltaTime();
+    ParticleSystem::SimulateAll(deltaTime);
     CollectViews(true);
+    CollectEffects(deltaTime);
     RaiseChanges();
     CollectOverlay();
     BuildBatches();
@@ -158,6 +172,7 @@ void RenderSystem::Render() {
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     CollectViews(false);
+    CollectEffects(0.0f);
     CollectOverlay();
     BuildBatches();
     backend_->Draw(views());

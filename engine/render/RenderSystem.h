@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
+#include "engine/render/EffectBatcher.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderBackend.h"
@@ -25,7 +26,9 @@ class Window;
 // visited (see MeshRenderer::live). What each view sees is then batched: renderers that
 // share a mesh, material and winding are drawn instanced in one call. Then the back end
 // draws the views, and over them the quads of every OverlaySource (the UI), collected
-// headless too. The draw count is the same headless and in a window.
+// headless too. Particles advance by the frame's game time first, and every view batches
+// the effects it sees, headless as well, so counts and draw figures are the same with and
+// without a window.
 // A new render system starts from default render settings, shader globals and freshly
 // loaded material files.
 class RenderSystem final : public Subsystem {
@@ -65,6 +68,9 @@ private:
     void ForgetLeft();
     void RaiseChanges();
     void CollectOverlay();
+    // Flares look for what hides them in the first view; every view batches its effects.
+    void CollectEffects(float deltaTime);
+    // Every view's batches and the draw count of the frame.
     void BuildBatches();
 
     std::unique_ptr<RenderBackend> backend_;
@@ -76,6 +82,7 @@ private:
     std::size_t viewCount_ = 0;
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;
+    EffectBatcher effects_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;
 };

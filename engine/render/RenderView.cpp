@@ -27,7 +27,13 @@ bool RenderView::drawsSky() const {
     return camera && camera->clearFlags() == Camera::ClearFlags::Skybox && RenderSettings::skybox();
 }
 
-int RenderView::drawCalls() const { return static_cast<int>(batches.size()) + (drawsSky() ? 1 : 0); }
+int RenderView::drawCalls() const {
+    return static_cast<int>(batches.size()) + (drawsSky() ? 1 : 0) + effects.drawCount();
+}
+
+const Transform* DrawItem::transform() const { return renderer ? renderer->transform() : group->transform(); }
+
+Bounds DrawItem::bounds() const { return renderer ? renderer->bounds() : group->PieceBounds(piece); }
 
 bool RenderView::Resolve(const DrawItem& item, std::uint32_t order, Resolved& out) const {
     const Transform* transform = nullptr;

@@ -4,6 +4,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/render/Bounds.h"
+#include "engine/render/EffectList.h"
+
 namespace engine {
 
 class Camera;
@@ -11,12 +14,18 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class StaticMeshGroup;
+class Transform;
 
 // Something a camera sees: a renderer, or one merged piece of a static group.
 struct DrawItem {
     const MeshRenderer* renderer = nullptr;
     const StaticMeshGroup* group = nullptr;
     std::uint32_t piece = 0;
+
+    // The renderer's, or the group's (the prefab root's).
+    const Transform* transform() const;
+    // In world space, as things are now.
+    Bounds bounds() const;
 };
 
 // One draw call: `count` instances of a mesh with a material, whose model matrices are
@@ -41,10 +50,12 @@ struct RenderView {
     // far to near (neighbours of the same kind share a call).
     std::vector<DrawBatch> batches;
     std::vector<glm::mat4> instances;
+    // Particles, 3D text and flares, drawn after the meshes.
+    EffectList effects;
 
     // The camera clears to the sky and there is a sky material to draw.
     bool drawsSky() const;
-    // Batches plus the sky.
+    // Batches, the sky and the effects.
     int drawCalls() const;
     // Turns `items` into batches, with things as they are now (a visibility handler may
     // have changed or destroyed some since they were seen).

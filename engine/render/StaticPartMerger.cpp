@@ -109,8 +109,11 @@ std::shared_ptr<const Mesh> MergeMeshes(const GameObject& root, const std::vecto
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(m));
         const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        for (const MeshVertex& v : part.mesh()->vertices())
-            vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), normals * v.normal});
+        for (MeshVertex v : part.mesh()->vertices()) {
+            v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+            v.normal = normals * v.normal;
+            vertices.push_back(v);
+        }
         const std::vector<std::uint32_t>& source = part.mesh()->indices();
         for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
             indices.push_back(base + source[i]);

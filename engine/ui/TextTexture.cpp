@@ -1,6 +1,6 @@
 #include "engine/ui/TextTexture.h"
 
-#include "engine/ui/UIFont.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ glm::ivec2 TextTexture::Request(const std::string& text, int pixelSize, TextAlig
         text_ = text;
         pixelSize_ = pixelSize;
         alignment_ = alignment;
-        size_ = UIFont::Default().Measure(text_, pixelSize_);
+        size_ = Font::Default().Measure(text_, pixelSize_);
         ++version_;
     }
     return size_;
@@ -17,7 +17,7 @@ glm::ivec2 TextTexture::Request(const std::string& text, int pixelSize, TextAlig
 
 const Image& TextTexture::image() const {
     if (drawnVersion_ != version_) {
-        image_ = UIFont::Default().Rasterize(text_, pixelSize_, alignment_);
+        image_ = Font::Default().Rasterize(text_, pixelSize_, alignment_);
         drawnVersion_ = version_;
     }
     return image_;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/render/OverlayTexture.h"
-#include "engine/ui/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 
-// A label's text as a picture, drawn with the default UIFont when a back end first asks
+// A label's text as a picture, drawn with the default Font when a back end first asks
 // for it after the text, the pixel size or the alignment changed. Colour is left to the
 // tint, so a new colour draws nothing again.
 class TextTexture final : public OverlayTexture {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/NamedValue.h"
-#include "engine/ui/UIFont.h"
+#include "engine/data/NamedValue.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UIQuadWriter.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ glm::vec2 UILabel::printedSize() const {
         measuredText_ = text_;
         measuredSize_ = fontSize_;
         printed_ = text_.empty() || fontSize_ <= 0 ? glm::vec2(0.0f)
-                                                    : glm::vec2(UIFont::Default().Measure(text_, fontSize_));
+                                                    : glm::vec2(Font::Default().Measure(text_, fontSize_));
     }
     return printed_;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/ui/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 #include "engine/ui/TextTexture.h"
 #include "engine/ui/UIWidget.h"
 

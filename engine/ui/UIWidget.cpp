@@ -24,7 +24,7 @@ float UIWidget::finalAlpha() const { return color_.a * UIInheritance::Above(*thi
 
 int UIWidget::drawDepth() const { return depth_ + UIInheritance::Above(*this).depthOffset; }
 
-UIRoot* UIWidget::root() const { return GetComponentInParent<UIRoot>(); }
+UIRoot* UIWidget::root() const { return GetComponentInParent<UIRoot>(true); }
 
 void UIWidget::FailField(LoadContext& ctx, const char* field, const std::string& what) {
     ctx.field += ".";

@@ -61,8 +61,7 @@ void GameAttribute::OnDestroy() {
 // --- resets -------------------------------------------------------------------------
 
 void GameAttribute::Init() {
-    Missions* missions = Missions::Instance();
-    missions->SetMissionGroupRace(missions->GetMissionGroup());
+    if (Missions* missions = Missions::Instance()) missions->SetMissionGroupRace(missions->GetMissionGroup());
     GUIController::Instance()->UpdateInfoMissions(false);
     PatternSystem::Instance()->ResetCounters();
     ResetAttributes();
@@ -83,7 +82,7 @@ void GameAttribute::ResetAttributes() {
     sideHit = starterSideHit;
     life = starterLife;
     speed = starterSpeed;
-    Missions::Instance()->ResetMissionAttributes();
+    if (Missions* missions = Missions::Instance()) missions->ResetMissionAttributes();
 }
 
 void GameAttribute::ResetAttributesSaveMe() {
@@ -220,7 +219,7 @@ float GameAttribute::GetSpeedWithoutEffects() const {
 int GameAttribute::ScoreFactor() const {
     const GameController* game = GameController::Instance();
     const Controller* player = game->GetPlayerController();
-    int factor = Missions::Instance()->GetScoreMultiplyReward();
+    int factor = Missions::ScoreMultiplyRewardOrFirst();
     if (player && player->IsMultiplyActive()) factor *= multiplyValue;
     if (player && player->IsFullMultiplyActive()) factor += game->raceMultiplyValue;
     return factor;
@@ -233,7 +232,7 @@ void GameAttribute::ScoreAdd(float addScore, const std::string& text) {
     // A bonus that would reach the cap is dropped whole rather than clipped.
     if (!(distance + bonus < game->scoreMax)) return;
     distance += bonus;
-    Missions::Instance()->AddDistance(bonus);
+    if (Missions* missions = Missions::Instance()) missions->AddDistance(bonus);
     GUIController::Instance()->TextAdd(text + fmt::format("{}", bonus), false);
 }
 
@@ -241,7 +240,7 @@ void GameAttribute::AddCoins(float coinAmount) {
     const GameController* game = GameController::Instance();
     const int factor = game->coinMultiplyValue * (game->coinsx2 ? 2 : 1);
     coin += static_cast<int>(coinAmount) * factor;
-    Missions::Instance()->AddCoins(static_cast<float>(factor) * coinAmount);
+    if (Missions* missions = Missions::Instance()) missions->AddCoins(static_cast<float>(factor) * coinAmount);
     GUIController::Instance()->HighlightCoinIcon();
 }
 

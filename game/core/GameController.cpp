@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/track/PatternSystem.h"
@@ -233,7 +232,7 @@ engine::Task GameController::Play() {
 }
 
 void GameController::StartPlaying() {
-    engine::PlayerPrefs::SetInt("Races", engine::PlayerPrefs::GetInt("Races", 0) + 1);
+    GameData::CountOneMore("Races");
     GameData::SaveToDisk();
     gameplay = true;
     TutorialInit();
@@ -458,8 +457,7 @@ void GameController::RefillEnemyRandom() {
 
 // The full multiplier adds before the score multiplier multiplies, unlike the bonus score.
 float GameController::ScoreDistanceFactor() const {
-    const Missions* missions = Missions::Instance();
-    float factor = missions ? static_cast<float>(missions->GetScoreMultiplyReward()) : 1.0f;
+    float factor = static_cast<float>(Missions::ScoreMultiplyRewardOrFirst());
     const Controller* car = GetPlayerController();
     if (car && car->IsFullMultiplyActive()) factor += static_cast<float>(raceMultiplyValue);
     if (car && car->IsMultiplyActive()) factor *= static_cast<float>(GameAttribute::Instance()->multiplyValue);

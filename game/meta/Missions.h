@@ -24,6 +24,8 @@ public:
     std::map<std::string, float> missionsProgress;
 
     int GetScoreMultiplyReward() const { return scoreMultiply; }
+    // The scene's level; 1, the level of a new player, when the scene has no mission system.
+    static int ScoreMultiplyRewardOrFirst() { return instance ? instance->GetScoreMultiplyReward() : 1; }
     int GetMissionGroup() const { return missionGroup; }
     void SetMissionGroupRace(int n) { missionGroupRace = n; }
     void ResetMissionAttributes();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/data/Reflect.h"
 #include "game/meta/PurchaseInfo.h"

@@ -25,12 +25,6 @@ void PlaySound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
 }
 
-// The score multiplier earned through mission groups; 1 without a mission system.
-int MissionLevel() {
-    const Missions* missions = Missions::Instance();
-    return missions ? missions->GetScoreMultiplyReward() : 1;
-}
-
 const Controller* RaceCar() {
     const GameController* run = GameController::Instance();
     return run ? run->GetPlayerController() : nullptr;
@@ -197,7 +191,7 @@ void GUIController::HighlightBillIcon() { engine::Log::Debug("GUIController: bil
 void GUIController::HighlightCollectIcon() { engine::Log::Debug("GUIController: collect icon pulses"); }
 
 std::string GUIController::ScoreRewardText(bool multiplyActive) const {
-    const int level = MissionLevel();
+    const int level = Missions::ScoreMultiplyRewardOrFirst();
     if (level <= 1 && !FullMultiplyActive()) return "X1";
     return "X" + std::to_string((multiplyActive ? level * 2 : level) + FullMultiplyValue());
 }
@@ -209,7 +203,7 @@ void GUIController::ShowScoreReward() {
 
 void GUIController::StartScoreX2() {
     const GameAttribute* race = GameAttribute::Instance();
-    scoreFactorText = "X" + std::to_string((MissionLevel() + FullMultiplyValue()) * race->multiplyValue);
+    scoreFactorText = "X" + std::to_string((Missions::ScoreMultiplyRewardOrFirst() + FullMultiplyValue()) * race->multiplyValue);
     scoreX2Time = engine::Time::time();
 }
 

@@ -17,7 +17,7 @@ public:
     GlMesh& operator=(const GlMesh&) = delete;
 
     // The first vertex attribute of the instance's model matrix (four columns from here).
-    static constexpr unsigned kModelAttribute = 2;
+    static constexpr unsigned kModelAttribute = 3;
 
     // `count` instances whose model matrices start at byte `offset` of `instances`.
     void DrawInstanced(std::uint32_t instances, std::size_t offset, int count) const;

@@ -44,15 +44,10 @@ void SetAttribute(GLuint index, int size, int offset) {
                           reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
 }
 
-void UploadImage(const Image& image) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-}
-
 }  // namespace
 
-GlOverlayPass::GlOverlayPass() : program_(kOverlayVertex, kOverlayFragment) {
+GlOverlayPass::GlOverlayPass(GlTextureCache& textures)
+    : program_(kOverlayVertex, kOverlayFragment), textures_(textures) {
     uScreen_ = program_.Uniform("uScreen");
     uTexture_ = program_.Uniform("uTexture");
     glGenVertexArrays(1, &vao_);
@@ -66,7 +61,6 @@ GlOverlayPass::GlOverlayPass() : program_(kOverlayVertex, kOverlayFragment) {
 }
 
 GlOverlayPass::~GlOverlayPass() {
-    for (const auto& [id, upload] : uploads_) glDeleteTextures(1, &upload.texture);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -79,35 +73,7 @@ void GlOverlayPass::FillVertices(std::span<const OverlayQuad> quads) {
                                                q.color.g, q.color.b, q.color.a});
 }
 
-void GlOverlayPass::Bind(const OverlayTexture& texture) {
-    Upload& upload = uploads_[texture.id()];
-    upload.frame = frame_;
-    if (upload.texture == 0) {
-        glGenTextures(1, &upload.texture);
-        glBindTexture(GL_TEXTURE_2D, upload.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, upload.texture);
-    }
-    if (upload.version != texture.version()) {
-        UploadImage(texture.image());
-        upload.version = texture.version();
-    }
-}
-
-void GlOverlayPass::FreeUnused() {
-    std::erase_if(uploads_, [this](const auto& entry) {
-        if (entry.second.frame == frame_) return false;
-        glDeleteTextures(1, &entry.second.texture);
-        return true;
-    });
-}
-
 void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int height) {
-    ++frame_;
     if (!quads.empty()) {
         FillVertices(quads);
         glViewport(0, 0, width, height);
@@ -128,7 +94,7 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         std::size_t first = 0;
         while (first < quads.size()) {
             const std::size_t end = EndOfTextureRun(quads, first);
-            Bind(*quads[first].texture);
+            textures_.Bind(*quads[first].texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * kVerticesPerQuad),
                          static_cast<GLsizei>((end - first) * kVerticesPerQuad));
             first = end;
@@ -137,7 +103,6 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    FreeUnused();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ namespace engine {
 namespace {
 
 const glm::vec4 kWhite(1.0f);
+constexpr int kSkyFaces = 6;
+constexpr const char* kSkyFaceNames[kSkyFaces] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
 
 void SetVec3(int location, const glm::vec4& v) { glUniform3f(location, v.r, v.g, v.b); }
 
@@ -32,16 +35,24 @@ glm::vec4 ColorOf(const Material* m) { return m && m->HasProperty("_Color") ? m-
 GlRenderer::GlRenderer(Window& window)
     : window_(window),
       surface_(glsl::kSurfaceVertex, glsl::kSurfaceFragment),
-      sky_(glsl::kSkyVertex, glsl::kSkyFragment) {
+      sky_(glsl::kSkyVertex, glsl::kSkyFragment),
+      overlay_(textures_),
+      effects_(textures_) {
     su_ = {surface_.Uniform("uView"),       surface_.Uniform("uProjection"),    surface_.Uniform("uQOffset"),
            surface_.Uniform("uDist"),
            surface_.Uniform("uColor"),      surface_.Uniform("uLit"),           surface_.Uniform("uBrightness"),
            surface_.Uniform("uLightDirection"), surface_.Uniform("uLightColor"), surface_.Uniform("uAmbient"),
            surface_.Uniform("uFog"),        surface_.Uniform("uFogColor"),      surface_.Uniform("uFogStart"),
-           surface_.Uniform("uFogEnd")};
+           surface_.Uniform("uFogEnd"),     surface_.Uniform("uHasTex"),        surface_.Uniform("uMainTex"),
+           surface_.Uniform("uTexST"),      surface_.Uniform("uEmission")};
     ku_ = {sky_.Uniform("uInverseViewProjection"), sky_.Uniform("uEye"),     sky_.Uniform("uTop"),
            sky_.Uniform("uBottom"),                sky_.Uniform("uTop2"),    sky_.Uniform("uBottom2"),
-           sky_.Uniform("uBlend")};
+           sky_.Uniform("uBlend"),                 sky_.Uniform("uHasFaces"), sky_.Uniform("uHasFaces2")};
+    sky_.Use();
+    for (int i = 0; i < kSkyFaces; ++i) {
+        glUniform1i(sky_.Uniform(fmt::format("uFaces[{}]", i).c_str()), i);
+        glUniform1i(sky_.Uniform(fmt::format("uFaces2[{}]", i).c_str()), kSkyFaces + i);
+    }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     Log::Debug("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -91,12 +102,24 @@ void GlRenderer::DrawSky(const RenderView& view) {
     SetVec3(ku_.top2, sky.GetColor("_TopColor2"));
     SetVec3(ku_.bottom2, sky.GetColor("_BottomColor2"));
     glUniform1f(ku_.blend, sky.GetFloat("_Blend"));
+    glUniform1i(ku_.hasFaces, BindSkyFaces(sky, "", 0) ? 1 : 0);
+    glUniform1i(ku_.hasFaces2, BindSkyFaces(sky, "2", kSkyFaces) ? 1 : 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::BindSkyFaces(const Material& sky, const char* suffix, int firstUnit) {
+    const Texture* faces[kSkyFaces];
+    for (int i = 0; i < kSkyFaces; ++i) {
+        faces[i] = sky.GetTexture(fmt::format("{}{}", kSkyFaceNames[i], suffix));
+        if (!faces[i]) return false;
+    }
+    for (int i = 0; i < kSkyFaces; ++i) textures_.Bind(*faces[i], firstUnit + i);
+    return true;
 }
 
 void GlRenderer::SetFrameUniforms(const RenderView& view) {
@@ -113,6 +136,7 @@ void GlRenderer::SetFrameUniforms(const RenderView& view) {
     SetVec3(su_.fogColor, RenderSettings::fogColor());
     glUniform1f(su_.fogStart, RenderSettings::fogStartDistance());
     glUniform1f(su_.fogEnd, RenderSettings::fogEndDistance());
+    glUniform1i(su_.mainTex, 0);
 }
 
 void GlRenderer::UploadInstances(const RenderView& view) {
@@ -128,6 +152,15 @@ void GlRenderer::DrawInstances(const DrawBatch& batch) {
     glUniform1f(su_.brightness, Shader::ResolveFloat(m, "_Brightness", 1.0f));
     glUniform4fv(su_.qOffset, 1, glm::value_ptr(Shader::ResolveVector(m, "_QOffset", glm::vec4(0.0f))));
     glUniform1f(su_.dist, Shader::ResolveFloat(m, "_Dist", 0.0f));
+    const Texture* texture = m ? m->GetTexture("_MainTex") : nullptr;
+    glUniform1i(su_.hasTex, texture ? 1 : 0);
+    if (texture) {
+        textures_.Bind(*texture, 0);
+        const glm::vec4 tiling = m->HasProperty("_TexTiling") ? m->GetVector("_TexTiling") : glm::vec4(1.0f);
+        const glm::vec4 offset = m->GetVector("_TexOffset");
+        glUniform4f(su_.texST, tiling.x, tiling.y, offset.x, offset.y);
+    }
+    SetVec3(su_.emission, Shader::ResolveVector(m, "_EmissionColor", glm::vec4(0.0f)));
     // Meshes wind counter-clockwise in the left-handed world, which the eye-space mirror
     // turns clockwise; a mirroring scale turns it back.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
@@ -156,10 +189,12 @@ void GlRenderer::DrawView(const RenderView& view) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    effects_.Draw(view);
 }
 
 void GlRenderer::DrawOverlay(std::span<const OverlayQuad> quads) {
     overlay_.Draw(quads, window_.width(), window_.height());
+    textures_.FreeUnused();
 }
 
 void GlRenderer::Present() { window_.Present(); }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlEffectsPass.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlOverlayPass.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace engine {
 
@@ -17,9 +19,9 @@ class Mesh;
 class MeshRenderer;
 class Window;
 
-// OpenGL 3.3 core: per camera a clear, the sky gradient, the view's batches (one instanced
-// call each: the opaque ones, then the see-through ones from far to near with blending);
-// the overlay last.
+// OpenGL 3.3 core: per camera a clear, the sky, the view's batches (one instanced call each:
+// the opaque ones, then the see-through ones from far to near with blending), then the
+// view's effects (particles, 3D text, flares); the overlay last.
 class GlRenderer final : public RenderBackend {
 public:
     // The window's context must be current and outlive the renderer.
@@ -36,9 +38,11 @@ private:
         int view, projection, qOffset, dist;
         int color, lit, brightness, lightDirection, lightColor, ambient;
         int fog, fogColor, fogStart, fogEnd;
+        int hasTex, mainTex, texST, emission;
     };
     struct SkyUniforms {
         int inverseViewProjection, eye, top, bottom, top2, bottom2, blend;
+        int hasFaces, hasFaces2;
     };
 
     void DrawView(const RenderView& view);
@@ -47,6 +51,9 @@ private:
     void SetFrameUniforms(const RenderView& view);
     void UploadInstances(const RenderView& view);
     void DrawInstances(const DrawBatch& batch);
+    // Binds the sky's face pictures ("_FrontTex" ... or, with `suffix` "2", "_FrontTex2" ...)
+    // from `firstUnit` on; false when the sky lacks any of them.
+    bool BindSkyFaces(const Material& sky, const char* suffix, int firstUnit);
     const GlMesh& Upload(const Mesh& mesh);
 
     Window& window_;
@@ -57,7 +64,9 @@ private:
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
     std::uint32_t instanceVbo_ = 0;  // the view's model matrices, batch after batch
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
+    GlTextureCache textures_;  // before the passes that share it
     GlOverlayPass overlay_;
+    GlEffectsPass effects_;
 };
 
 }  // namespace engine

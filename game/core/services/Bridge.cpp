@@ -1,9 +1,6 @@
 #include "game/core/services/Bridge.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
-#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -12,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/services/ServicesPlugin.h"
+#include "game/core/services/BridgePayload.h"
 
 namespace Orvane {
 
@@ -27,9 +25,6 @@ engine::Event<const std::string&, bool> Bridge::OnPackageInstalled;
 engine::Event<const std::vector<AchievementInfo>&> Bridge::OnAchievementsLoaded;
 
 namespace {
-
-// A payload without a usable response code counts as this one: a plain store error.
-constexpr int kErrorResponse = 6;
 
 // The plug-in during one request; null, with a debug line, while none lives.
 engine::ServicesPlugin* Plugin(std::string_view request) {
@@ -76,42 +71,6 @@ void Detach(std::string_view eventName) {
     if (!listener) return;
     Listeners().erase(Listeners().find(eventName));
     listener->plugin->Unsubscribe(listener->token);
-}
-
-// ---- payloads ----
-
-// The payload's fields; an empty object, with an error line, when it is no JSON object.
-nlohmann::json Fields(const std::string& payload) {
-    nlohmann::json fields = nlohmann::json::parse(payload, nullptr, false);
-    if (fields.is_object()) return fields;
-    engine::Log::Error("Bridge: the services plug-in sent a result that is no JSON object: {}", payload);
-    return nlohmann::json::object();
-}
-
-bool Has(const nlohmann::json& fields, const char* key, nlohmann::json::value_t type) {
-    const auto it = fields.find(key);
-    return it != fields.end() && it->type() == type;
-}
-
-std::string Text(const nlohmann::json& fields, const char* key) {
-    return Has(fields, key, nlohmann::json::value_t::string) ? fields.at(key).get<std::string>() : std::string();
-}
-
-bool Flag(const nlohmann::json& fields, const char* key) {
-    return Has(fields, key, nlohmann::json::value_t::boolean) && fields.at(key).get<bool>();
-}
-
-std::optional<std::int64_t> Integer(const nlohmann::json& fields, const char* key) {
-    const auto it = fields.find(key);
-    if (it == fields.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<std::int64_t>();
-}
-
-// A code beyond int is no billing code: narrowing it could make it read as 0, a success.
-int ResponseCode(const nlohmann::json& fields) {
-    const std::optional<std::int64_t> code = Integer(fields, "response");
-    const bool usable = code && *code >= std::numeric_limits<int>::min() && *code <= std::numeric_limits<int>::max();
-    return usable ? static_cast<int>(*code) : kErrorResponse;
 }
 
 // The error text that a result of this billing response code carries.
@@ -173,15 +132,16 @@ Bridge::PayloadHandler Bridge::PurchaseHandler() {
 // ---- results ----
 
 void Bridge::OnGameCenterAuthDelegate(const std::string& payload) {
-    OnGameCenterAuth.Raise(Flag(Fields(payload), "success"));
+    OnGameCenterAuth.Raise(BridgePayload(payload).Flag("success"));
 }
 
 void Bridge::OnScoreLoadedDelegate(const std::string& payload) {
-    const nlohmann::json fields = Fields(payload);
-    if (!Has(fields, "leaderboardId", nlohmann::json::value_t::string)) return;
-    const std::optional<std::int64_t> score = Integer(fields, "score");
+    const BridgePayload result(payload);
+    // A result that names no leaderboard answers no request of the game.
+    if (result.Text("leaderboardId").empty()) return;
+    const std::optional<std::int64_t> score = result.Integer("score");
     if (!score) return;
-    OnScoreLoaded.Raise(Flag(fields, "success"), Low32Bits(*score));
+    OnScoreLoaded.Raise(result.Flag("success"), Low32Bits(*score));
 }
 
 void Bridge::OnPlayerDisconnectedDelegate(const std::string&) { OnPlayerDisconnected.Raise(); }
@@ -191,7 +151,7 @@ namespace {
 // A result that succeeded ends its subscription; a failed one keeps it, so the retry the
 // hub makes on the failure can still be heard.
 bool DetachOnSuccess(std::string_view eventName, const std::string& payload) {
-    const bool success = ResponseCode(Fields(payload)) == 0;
+    const bool success = BridgePayload(payload).Succeeded();
     if (success) Detach(eventName);
     return success;
 }
@@ -207,29 +167,29 @@ void Bridge::OnRetriveProductsFinishedDelegate(const std::string& payload) {
 }
 
 void Bridge::OnTransactionCompleteDelegate(const std::string& payload) {
-    const nlohmann::json fields = Fields(payload);
-    const int code = ResponseCode(fields);
+    const BridgePayload result(payload);
+    const int code = result.ResponseCode();
     engine::Log::Info("OnTransaction Response: {}", code);
-    OnTransactionComplete.Raise("", Text(fields, "productId"), ErrorText(code), code == 0);
+    OnTransactionComplete.Raise("", result.Text("productId"), ErrorText(code), code == 0);
 }
 
 void Bridge::OnGenericTransactionCompleteDelegate(const std::string& payload) {
-    const nlohmann::json fields = Fields(payload);
-    const int code = ResponseCode(fields);
-    OnGenericTransactionComplete.Raise(TransactionResult(Text(fields, "productId"), code == 0, ErrorText(code),
-                                                         Text(fields, "originalJson"), Text(fields, "signature")));
+    const BridgePayload result(payload);
+    const int code = result.ResponseCode();
+    OnGenericTransactionComplete.Raise(TransactionResult(result.Text("productId"), code == 0, ErrorText(code),
+                                                         result.Text("originalJson"), result.Text("signature")));
 }
 
 void Bridge::OnProductConsumedDelegate(const std::string& payload) {
-    const nlohmann::json fields = Fields(payload);
-    const int code = ResponseCode(fields);
-    OnProductConsumed.Raise(code == 0, Text(fields, "productId"), ErrorText(code));
+    const BridgePayload result(payload);
+    const int code = result.ResponseCode();
+    OnProductConsumed.Raise(code == 0, result.Text("productId"), ErrorText(code));
 }
 
 void Bridge::checkPackageInstalled(const std::string& payload) {
-    const nlohmann::json fields = Fields(payload);
-    if (!Has(fields, "packageName", nlohmann::json::value_t::string)) return;
-    OnPackageInstalled.Raise(Text(fields, "packageName"), Flag(fields, "installed"));
+    const BridgePayload result(payload);
+    if (!result.HasText("packageName")) return;
+    OnPackageInstalled.Raise(result.Text("packageName"), result.Flag("installed"));
 }
 
 // ---- games service ----

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <charconv>
 #include <random>
 #include <string_view>
@@ -109,7 +111,7 @@ void GameData::SaveHighScore(int score) { PlayerPrefs::SetInt("Highscore", score
 int GameData::LoadHighScore() { return PlayerPrefs::GetInt("Highscore", 0); }
 
 void GameData::OnRecordAchieved() {
-    PlayerPrefs::SetInt("Records", RecordsDone() + 1);
+    CountOneMore("Records");
     SaveToDisk();
 }
 int GameData::RecordsDone() { return PlayerPrefs::GetInt("Records", 0); }
@@ -334,18 +336,18 @@ void GameData::SaveRace() {
         return;
     }
 
-    const int coins = LoadCoin() + run->coin;
+    const int coins = SaturatedSum(LoadCoin(), run->coin);
     const int bills = LoadBill();
     SaveCoin(coins);
     if (run->coin > 0)
         Orvane::Bridge::logEventGoogleAnalytics("CoinsBalanceChange", "Gameplay+" + std::to_string(run->coin),
                                                std::to_string(coins));
-    SaveBill(bills + run->bill);
+    SaveBill(SaturatedSum(bills, run->bill));
     SaveMissionsAttributes();
 
     // A distance that only ties the best once truncated still counts as a record.
     if (!(run->distance > static_cast<float>(LoadHighScore()))) return;
-    SaveHighScore(static_cast<int>(run->distance));
+    SaveHighScore(SaturatedCount(run->distance));
     if (AppEventHandler::IsPlayerGameCenterAuthenticated())
         Orvane::Bridge::reportScore(static_cast<std::int64_t>(LoadHighScore()),
                                     AppEventHandlerData::Instance()->LeaderboardId());
@@ -356,5 +358,22 @@ void GameData::SaveMissionsAttributes() {
     const Missions* missions = Missions::Instance();
     if (!missions) return;
     for (const char* key : kMissionTotalKeys)
-        PlayerPrefs::SetInt(key, static_cast<int>(missions->GetMultipleRacesMissionProgress(key)));
+        PlayerPrefs::SetInt(key, SaturatedCount(missions->GetMultipleRacesMissionProgress(key)));
 }
+
+int GameData::SaturatedSum(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int GameData::SaturatedCount(float value) {
+    if (std::isnan(value)) return 0;
+    // 2^31 is the first float past int; every float below it converts exactly when truncated.
+    constexpr float kPastInt = 2147483648.0f;
+    if (value >= kPastInt) return std::numeric_limits<int>::max();
+    if (value < -kPastInt) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+void GameData::CountOneMore(const std::string& key) { PlayerPrefs::SetInt(key, SaturatedSum(PlayerPrefs::GetInt(key, 0), 1)); }

@@ -185,6 +185,13 @@ public:
     // Writes the five multi-race counters the mission system holds; nothing when it is absent.
     static void SaveMissionsAttributes();
 
+    // Saved counters stop at the ends of int instead of running past them (undefined
+    // behaviour): a sum held there, a float truncated towards zero and held there (NaN is 0),
+    // and the counter under `key` one higher ("Races", "Records").
+    static int SaturatedSum(int a, int b);
+    static int SaturatedCount(float value);
+    static void CountOneMore(const std::string& key);
+
 private:
     static void SaveBool(const std::string& key, bool value);
     static bool LoadBool(const std::string& key, bool defaultValue);

@@ -121,7 +121,7 @@ TEST_F(TaskTest, FixedAndEndOfFrameWaitsResumeAtTheirStage) {
     StepFrames(1);
     EXPECT_EQ(r->log, (Log{"eof@1"}));  // no fixed step in the first 1/60 s frame
     StepFrames(1);
-    EXPECT_EQ(r->log, (Log{"eof@1", "fixed-after@2"}));
+    EXPECT_EQ(r->log, (Log{"eof@1", "fixed-inside@2"}));  // part of the fixed stage
 }
 
 TEST_F(TaskTest, AwaitingATaskResumesInTheFrameItEnds) {

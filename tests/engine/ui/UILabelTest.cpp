@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/ui/UIFont.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UILabel.h"
 #include "tests/engine/ui/UITestScene.h"
 
@@ -17,7 +17,7 @@ class UILabelTest : public ui_tests::UITestScene {
 protected:
     void SetUp() override {
         UITestScene::SetUp();
-        ASSERT_TRUE(engine::UIFont::Default().available()) << "install fonts-dejavu-core";
+        ASSERT_TRUE(engine::Font::Default().available()) << "install fonts-dejavu-core";
     }
 
     UILabel* Label(const std::string& text, glm::vec2 size, int fontSize = 32) {
@@ -40,7 +40,7 @@ TEST_F(UILabelTest, TextThatFitsIsDrawnAtItsSizeInTheLabelsColour) {
     UILabel* label = Label("Loading", {400, 60});
     label->SetColor({1, 0.5f, 0, 0.5f});
     const glm::vec2 printed = label->printedSize();
-    EXPECT_EQ(printed, glm::vec2(engine::UIFont::Default().Measure("Loading", 32)));
+    EXPECT_EQ(printed, glm::vec2(engine::Font::Default().Measure("Loading", 32)));
     EXPECT_FLOAT_EQ(label->fontScale(), 1.0f);
     const engine::OverlayQuad quad = OnlyQuad();
     const ui_tests::ScreenBox box = BoxOf(quad);
@@ -129,10 +129,10 @@ TEST_F(UILabelTest, TextIsDrawnAtItsSizeOnScreen) {
     root->SetManualHeight(480.0f);  // two pixels per unit
     Collect();
     const glm::ivec2 onScreen = label->texture().size();
-    EXPECT_EQ(onScreen, engine::UIFont::Default().Measure("Go", 60));
+    EXPECT_EQ(onScreen, engine::Font::Default().Measure("Go", 60));
     label->transform()->SetLocalScale({0.5f, 0.5f, 1.0f});  // a scale tween halfway
     Collect();
-    EXPECT_EQ(label->texture().size(), engine::UIFont::Default().Measure("Go", 30));
+    EXPECT_EQ(label->texture().size(), engine::Font::Default().Measure("Go", 30));
 }
 
 TEST_F(UILabelTest, HeadlessWithoutTheFontLabelsStillMeasureAndCollect) {

@@ -13,7 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UIFont.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UIRoot.h"
 #include "tests/support/WorldFixture.h"
 
@@ -59,12 +59,12 @@ public:
     explicit FontSearchDirs(const std::string& dirs) {
         if (const char* old = std::getenv("XDG_DATA_DIRS")) saved_ = old;
         setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
-        engine::UIFont::SetDefaultFile("");
+        engine::Font::SetDefaultFile("");
     }
     ~FontSearchDirs() {
         if (saved_) setenv("XDG_DATA_DIRS", saved_->c_str(), 1);
         else unsetenv("XDG_DATA_DIRS");
-        engine::UIFont::SetDefaultFile("");
+        engine::Font::SetDefaultFile("");
     }
     FontSearchDirs(const FontSearchDirs&) = delete;
     FontSearchDirs& operator=(const FontSearchDirs&) = delete;

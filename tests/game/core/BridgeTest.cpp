@@ -236,6 +236,27 @@ TEST_F(BridgeTest, AFailedSetUpKeepsItsSubscriptionSoALaterLoadCanSucceed) {
     EXPECT_TRUE(Bridge::IsConnected());
 }
 
+TEST_F(BridgeTest, AFailedProductDetailsRetrievalKeepsItsSubscriptionUntilOneSucceeds) {
+    Open();
+    Bridge::addProduct(kCoins);
+    Bridge::addEventListener(Bridge::RetrieveProductFinished);
+    Bridge::RetrieveProducDetails();  // not connected: fails
+    NextFrame();
+    Bridge::loadStore();
+    NextFrame();
+    for (int i = 0; i < 2; ++i) {
+        Bridge::RetrieveProducDetails();
+        NextFrame();
+    }
+
+    EXPECT_EQ(retrievals, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(Bridge::IsStoreLoaded());
+    const std::optional<Orvane::ProductTemplate> coins = Bridge::GetProductById(kCoins);
+    ASSERT_TRUE(coins.has_value());
+    EXPECT_FLOAT_EQ(coins->GetPrice(), 1.99f);
+    EXPECT_EQ(coins->GetCurrencyCode(), "EUR");
+}
+
 // The services hub's order: set up, then subscribe the details from the set-up handler.
 TEST_F(BridgeTest, PricesReadBuyUntilTheDetailsHaveLoaded) {
     Open();
@@ -420,6 +441,18 @@ TEST_F(BridgeTest, ALeaderboardWithoutThePlayersScoreRaisesNothing) {
     NextFrame();
     Bridge::addEventListener(Bridge::GameCenterLeaderboardScoreLoaded);
     Bridge::loadCurrentPlayerScore("empty-board");
+    NextFrame();
+
+    EXPECT_TRUE(scores.empty());
+}
+
+TEST_F(BridgeTest, AScoreResultThatNamesNoLeaderboardRaisesNothing) {
+    Open();
+    Bridge::initGameCenterManager();
+    NextFrame();
+    Bridge::reportScore(77, "");
+    Bridge::addEventListener(Bridge::GameCenterLeaderboardScoreLoaded);
+    Bridge::loadCurrentPlayerScore("");
     NextFrame();
 
     EXPECT_TRUE(scores.empty());

@@ -270,3 +270,21 @@ TEST_F(TutorialPoliceTest, SendsNoCarOnceThePlayerHasHitOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialPoliceTest, TheLargeCarIsTheTutorialsOnePoliceCarToo) {
+    Run().enemyXLtimeMin = Run().enemyXLtimeMax = 0.0f;  // due at every try
+    ReachEnemyStep();
+    ASSERT_TRUE(StepUntil(5.0, [&] { return Large().IsRunning(); }));
+    EXPECT_TRUE(Run().tutorialPoliceInitialized);
+
+    Run().numEnemies = Pool().MaxRandomEnemies();
+    for (int frame = 0; frame < 600; ++frame) {
+        StepFrames(1);
+        NoteRunningCars();
+    }
+    EXPECT_TRUE(firstRun.empty());
+}
+
+}  // namespace

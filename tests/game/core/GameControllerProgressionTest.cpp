@@ -215,3 +215,25 @@ TEST_F(ProgressionTest, TheTutorialAddsNoDistanceAndNoSpeedSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene without the mission system still races: the run goes on at the first mission
+// level and feeds no counters.
+TEST_F(ProgressionTest, WithoutAMissionSystemTheRaceGoesOnAtTheFirstLevel) {
+    LoadMenu();
+    engine::Object::Destroy(Missions::Instance());
+    StepFrames(1);
+    ASSERT_EQ(Missions::Instance(), nullptr);
+    StartRace();
+    FillSideHitCredit();
+    const float before = Race().distance;
+    StepSeconds(1.0);
+
+    EXPECT_NEAR(Race().distance - before, Race().speed * 1.0f, 0.2f);
+    Race().ScoreAdd(100.0f, "+");
+    Race().AddCoins(3.0f);
+    EXPECT_EQ(Race().coin, 3);
+}
+
+}  // namespace

@@ -5,6 +5,10 @@
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
+#include "game/core/track/PatternSystem.h"
+#include "game/meta/Missions.h"
+#include "game/opponents/ControllerEnemyFollow.h"
+#include "game/opponents/ControllerEnemyRandom.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -54,6 +58,88 @@ TEST_F(SaveMePriceTest, ATutorialSaveMeIsFreeAndRestartsTheTutorial) {
     EXPECT_FALSE(GameData::LoadUsedSaveMe());
     EXPECT_EQ(Race().saveMeCount, 0);
     EXPECT_EQ(Run().tutorialStep, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SaveMeResetTest : public testing_support::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        SkipTutorial();
+        GameData::SaveUsedSaveMe(true);  // a paid save-me
+        LoadGame();
+        ASSERT_TRUE(PlayRace());
+        Run().newEnemyOdds = 0.0f;  // the tests launch the police cars themselves
+        StepSeconds(Run().initEnemyRandomTime + 0.5);  // the police cars are placed
+    }
+    static void SaveMe() {
+        KillPlayer();
+        Run().SaveMe();
+    }
+};
+
+TEST_F(SaveMeResetTest, TheCarGoesOnAtTheSteppedSpeedWithoutTheSprintOrTheSideHitLoss) {
+    Run().countAddSpeed = 3;
+    Race().speed = 30.0f;
+    SaveMe();
+
+    EXPECT_FLOAT_EQ(Race().speed, Race().starterSpeed + 3 * Run().speedAdd);
+}
+
+TEST_F(SaveMeResetTest, NoPoliceCarIsLeftRunning) {
+    ASSERT_TRUE(Run().GetEnemyRandomController().front()->Run());
+    ASSERT_TRUE(Run().GetEnemyRandomControllerXL()->Run());
+    SaveMe();
+
+    for (const ControllerEnemyRandom* car : Run().GetEnemyRandomController()) EXPECT_FALSE(car->IsRunning());
+    EXPECT_FALSE(Run().GetEnemyRandomControllerXL()->IsRunning());
+    EXPECT_TRUE(Run().GetActiveEnemies().empty());
+}
+
+TEST_F(SaveMeResetTest, TheSideHitRecoveryAndTheChaseStartAgain) {
+    StepSeconds(20.0);  // the race-start recovery is over
+    ASSERT_TRUE(Race().SideHitRestored());
+    ASSERT_FALSE(Run().GetEnemyFollowController()->running);
+    SaveMe();
+    StepFrames(1);
+
+    EXPECT_FALSE(Race().SideHitRestored());
+    EXPECT_TRUE(Run().GetEnemyFollowController()->running);
+    EXPECT_NEAR(Race().sideHitCounterReset, Race().starterFirstSideHitCounterReset, 0.1f);
+}
+
+TEST_F(SaveMeResetTest, ThePaidSaveMeFeedsTheRacesSaveMeMission) {
+    SaveMe();
+    SaveMe();
+    EXPECT_FLOAT_EQ(Missions::Instance()->oneRaceMissionsProgress["SAVE_ME"], 2.0f);
+}
+
+TEST_F(SaveMeResetTest, TheRoadsTimingStartsOverFromTheRaceClock) {
+    StepSeconds(5.0);
+    SaveMe();
+    const PatternSystem* road = PatternSystem::Instance();
+    EXPECT_FLOAT_EQ(road->crossTime, Run().raceTime);
+    EXPECT_FLOAT_EQ(road->tunnelTime, Run().raceTime);
+}
+
+TEST_F(SaveMeResetTest, InsideARandomTunnelTheDistrictStaysAndNoThemeChangeIsHeard) {
+    // The last race left its district behind a tunnel; the next race has not changed theme.
+    PatternSystem* road = PatternSystem::Instance();
+    road->lastTheme = 2;
+    SaveMe();
+    Run().ResetGame();
+    ASSERT_TRUE(PlayRace());
+    ASSERT_EQ(road->theme, 0);
+    road->makeTunnel = true;  // a random tunnel of this race is being laid
+    int changes = 0;
+    road->OnThemeChanged.Add([&changes] { ++changes; });
+    SaveMe();
+
+    EXPECT_EQ(road->theme, 0);
+    EXPECT_EQ(changes, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/core/Item.h"
+#include "game/track_contents/ObstacleFall.h"
 #include "game/core/track/PatternSystem.h"
 #include "tests/support/WorldFixture.h"
 
@@ -70,7 +71,30 @@ INSTANTIATE_TEST_SUITE_P(Headings, ItemHeadingTest,
                          testing::Values(HeadingCase{{1, 0, 0}, true, false}, HeadingCase{{-1, 0, 0}, false, true},
                                          HeadingCase{{0, 0, 1}, false, false},
                                          HeadingCase{{0.9f, 0, 0.43589f}, false, false},  // dot 0.9 exactly
+                                         HeadingCase{{-0.9f, 0, 0.43589f}, false, false},  // dot -0.9 exactly
                                          HeadingCase{{-0.95f, 0, 0.31225f}, false, true}));
+
+TEST_F(ItemTest, AFallOffPartCountsOnlyOnADirectChildActiveOrNot) {
+    Item* direct = MakeItem("Direct");
+    engine::GameObject* part = Make("Fall", direct->transform());
+    part->AddComponent<ObstacleFall>();
+    part->SetActive(false);
+    Item* nested = MakeItem("Nested");
+    Make("Fall", Make("Holder", nested->transform())->transform())->AddComponent<ObstacleFall>();
+    Item* plain = MakeItem("Plain");
+    Make("Ramp", plain->transform());
+    StepFrames(1);
+
+    EXPECT_TRUE(direct->HasObstacleFall());
+    EXPECT_FALSE(nested->HasObstacleFall());
+    EXPECT_FALSE(plain->HasObstacleFall());
+
+    // A part added later is seen only when the item looks again.
+    Make("Fall", plain->transform())->AddComponent<ObstacleFall>();
+    EXPECT_FALSE(plain->HasObstacleFall());
+    EXPECT_TRUE(plain->SetHasObstacleFall());
+    EXPECT_TRUE(plain->HasObstacleFall());
+}
 
 TEST_F(ItemTest, WithoutCollidersEveryBoxQueryIsTheZeroVector) {
     Item* item = MakeItem();

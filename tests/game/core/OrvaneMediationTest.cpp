@@ -154,6 +154,15 @@ TEST_F(OrvaneMediationTest, AfterOnlyATestInitRequestsDoNothingUntilTheRealInit)
 
 // ---- on Android: the plug-in ----
 
+TEST_F(OrvaneMediationTest, ATestInitAfterTheRealInitReachesThePlugIn) {
+    InitLoaded();
+    testing_support::LogCapture log;
+    OrvaneMediation::InitTest(kAppId);
+    Advance(0.0);
+
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("ads: test initialisation for '") + kAppId + "'"});
+}
+
 TEST_F(OrvaneMediationTest, TwoInitsKeepOneInstanceAndANullDelegateKeepsTheFirst) {
     testing_support::LogCapture log;
     OrvaneMediation::InitWithAppHash(kAppId, &delegate);

@@ -23,3 +23,85 @@ TEST_P(ShopSelectionTest, ASavedVehicleOutsideTheCatalogueSelectsTheNearestOne) 
 INSTANTIATE_TEST_SUITE_P(SavedIndexes, ShopSelectionTest, ::testing::Values(-1, 1, 42));
 
 }  // namespace
+
+#include <functional>
+#include <string>
+
+#include "game/meta/CollectMission.h"
+#include "game/ui/GUIController.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+class ShopTest : public testing_support::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        SkipTutorial();
+    }
+    static ShopCharacter& Shop() { return *ShopCharacter::Instance(); }
+};
+
+TEST_F(ShopTest, SelectingAVehicleOfTheCatalogueSavesItAndAnyOtherIndexIsRefused) {
+    LoadGame();
+    auto& vehicles = Purchases::PurchasesManager::Instance()->Vehicles();
+    vehicles.push_back(vehicles.front());  // the catalogue lives for the process: taken out again below
+    Shop().SelectCar(1);
+    EXPECT_EQ(Shop().GetSelectedCar(), 1);
+    EXPECT_EQ(GameData::LoadSelectPlayer(), 1);
+
+    testing_support::LogCapture log;
+    for (int index : {2, -1}) Shop().SelectCar(index);
+    vehicles.pop_back();
+    EXPECT_EQ(Shop().GetSelectedCar(), 1);
+    EXPECT_EQ(GameData::LoadSelectPlayer(), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("vehicle 2 is not in the catalogue of 2 vehicles")) << log.Text();
+}
+
+TEST_F(ShopTest, AddingConsumablesShowsTheNewStockOnTheHud) {
+    LoadGame();
+    struct Case {
+        const char* name;
+        std::function<void(ShopCharacter&)> add;
+        std::function<int(const ShopCharacter&)> owned;
+        const int GUIController::*shown;
+    };
+    const Case cases[] = {
+        {"Impulses", [](ShopCharacter& s) { s.AddImpulses(2); }, &ShopCharacter::GetImpulsesOwned,
+         &GUIController::impulseAmount},
+        {"Shields", [](ShopCharacter& s) { s.AddShields(2); }, &ShopCharacter::GetShieldsOwned,
+         &GUIController::shieldAmount},
+        {"FullMultiplys", [](ShopCharacter& s) { s.AddFullMultiplys(2); }, &ShopCharacter::GetFullMultiplysOwned,
+         &GUIController::fullMultiplyAmount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.add(Shop());
+        EXPECT_EQ(GUIController::Instance()->*c.shown, c.owned(Shop()));
+        EXPECT_GE(c.owned(Shop()), 2);
+    }
+}
+
+struct SavedMissionCase {
+    int saved;
+    int current;
+};
+
+class CollectMissionLoadTest : public ShopTest, public ::testing::WithParamInterface<SavedMissionCase> {};
+
+// The shipped scene lists three collect missions.
+TEST_P(CollectMissionLoadTest, TheSavedMissionIsCurrentWhenTheListHasIt) {
+    GameData::SaveCollectMission(GetParam().saved);
+    GameData::SaveCollectAmount(4);
+    LoadGame();
+
+    EXPECT_EQ(CollectMission::instance->GetCurrentMission(), GetParam().current);
+    EXPECT_EQ(CollectMission::instance->GetCurrentAmount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, CollectMissionLoadTest,
+                         ::testing::Values(SavedMissionCase{0, 0}, SavedMissionCase{2, 2}, SavedMissionCase{3, -1},
+                                           SavedMissionCase{-5, -1}));
+
+}  // namespace

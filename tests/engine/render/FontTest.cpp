@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/ui/UIFont.h"
+#include "engine/render/Font.h"
 #include "tests/engine/ui/UITestScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
@@ -15,7 +15,7 @@ namespace {
 
 using engine::Image;
 using engine::TextAlignment;
-using engine::UIFont;
+using engine::Font;
 
 // The ink of a column range of an image's rows [top, bottom).
 int Ink(const Image& image, int left, int right, int top, int bottom) {
@@ -26,7 +26,7 @@ int Ink(const Image& image, int left, int right, int top, int bottom) {
     return sum;
 }
 
-class UIFontTest : public ::testing::Test {
+class FontTest : public ::testing::Test {
 protected:
     std::string Touch(const std::string& relative, const std::string& content = "") {
         const fs::path path = dir_ / relative;
@@ -39,23 +39,23 @@ protected:
     const fs::path dir_ = temp_.path();
 };
 
-TEST_F(UIFontTest, TheFontIsLookedForUnderEachDataDirectoryInTurn) {
+TEST_F(FontTest, TheFontIsLookedForUnderEachDataDirectoryInTurn) {
     const std::string first = (dir_ / "first").string();
     const std::string second = (dir_ / "second").string();
     ui_tests::FontSearchDirs dirs(first + "::" + second);
-    EXPECT_EQ(UIFont::Locate(), "");
-    const std::vector<std::string> paths = UIFont::SearchPaths();
+    EXPECT_EQ(Font::Locate(), "");
+    const std::vector<std::string> paths = Font::SearchPaths();
     ASSERT_EQ(paths.size(), 6u);  // empty entries are skipped
     EXPECT_EQ(paths.front(), first + "/fonts/truetype/dejavu/DejaVuSans.ttf");
     EXPECT_EQ(paths.back(), second + "/fonts/dejavu/DejaVuSans.ttf");
     const std::string inSecond = Touch("second/fonts/TTF/DejaVuSans.ttf");
-    EXPECT_EQ(UIFont::Locate(), inSecond);
+    EXPECT_EQ(Font::Locate(), inSecond);
     const std::string inFirst = Touch("first/fonts/dejavu/DejaVuSans.ttf");
-    EXPECT_EQ(UIFont::Locate(), inFirst);
+    EXPECT_EQ(Font::Locate(), inFirst);
 }
 
-TEST_F(UIFontTest, TheSystemFontMeasuresProportionally) {
-    UIFont& font = UIFont::Default();
+TEST_F(FontTest, TheSystemFontMeasuresProportionally) {
+    Font& font = Font::Default();
     ASSERT_TRUE(font.available()) << "install fonts-dejavu-core";
     const glm::ivec2 wide = font.Measure("WWWW", 20);
     const glm::ivec2 narrow = font.Measure("iiii", 20);
@@ -68,8 +68,8 @@ TEST_F(UIFontTest, TheSystemFontMeasuresProportionally) {
     EXPECT_GT(lines.y, wide.y + wide.y / 2);
 }
 
-TEST_F(UIFontTest, RasterizedTextIsWhiteInkOfTheMeasuredSizePlacedPerLine) {
-    UIFont& font = UIFont::Default();
+TEST_F(FontTest, RasterizedTextIsWhiteInkOfTheMeasuredSizePlacedPerLine) {
+    Font& font = Font::Default();
     ASSERT_TRUE(font.available()) << "install fonts-dejavu-core";
     const std::string text = "WWWWWWWW\nW";
     const glm::ivec2 size = font.Measure(text, 24);
@@ -95,10 +95,10 @@ TEST_F(UIFontTest, RasterizedTextIsWhiteInkOfTheMeasuredSizePlacedPerLine) {
     }
 }
 
-TEST_F(UIFontTest, WithoutTheFontTextIsMeasuredWithAFixedAdvanceAndCannotBeDrawn) {
+TEST_F(FontTest, WithoutTheFontTextIsMeasuredWithAFixedAdvanceAndCannotBeDrawn) {
     ui_tests::FontSearchDirs none("/nonexistent");
     testing_support::LogCapture log;
-    UIFont& font = UIFont::Default();
+    Font& font = Font::Default();
     EXPECT_FALSE(font.available());
     EXPECT_EQ(font.Measure("abc", 20), glm::ivec2(36, 24));
     EXPECT_EQ(font.Measure("d\xC3\xA9j\xC3\xA0", 10), glm::ivec2(24, 12));  // characters, not bytes
@@ -114,10 +114,10 @@ TEST_F(UIFontTest, WithoutTheFontTextIsMeasuredWithAFixedAdvanceAndCannotBeDrawn
     }
 }
 
-TEST_F(UIFontTest, AFileThatIsNoFontIsReportedByItsPath) {
+TEST_F(FontTest, AFileThatIsNoFontIsReportedByItsPath) {
     const std::string path = Touch("Broken.ttf", "not a font");
     testing_support::LogCapture log;
-    UIFont font(path);
+    Font font(path);
     EXPECT_FALSE(font.available());
     EXPECT_TRUE(log.Contains(path)) << log.Text();
     EXPECT_THROW(font.Rasterize("abc", 20, TextAlignment::Left), std::runtime_error);

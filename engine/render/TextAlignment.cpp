@@ -1,6 +1,6 @@
-#include "engine/ui/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
-#include "engine/ui/NamedValue.h"
+#include "engine/data/NamedValue.h"
 
 namespace engine {
 

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/ui/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 
-// The UI's typeface (DejaVu Sans from the system's fonts, through SDL2_ttf), opened once
-// per pixel size. Text is UTF-8; '\n' starts a new line. Without the font file, text is
+// The typeface every text is drawn in, UI labels and 3D text alike (DejaVu Sans from the
+// system's fonts, through SDL2_ttf), opened once per pixel size. Text is UTF-8; '\n' starts a new line. Without the font file, text is
 // measured with a fixed advance per character (logged once) and cannot be drawn:
 // headless runs work on, a window build stops with the reason.
-class UIFont {
+class Font {
 public:
     static constexpr const char* kFileName = "DejaVuSans.ttf";
 
     // The shared font; found on first use.
-    static UIFont& Default();
+    static Font& Default();
     // Replaces the shared font by the one at `path`; an empty path searches again.
     static void SetDefaultFile(std::string path);
     // Where the font is looked for: under each of $XDG_DATA_DIRS (default
@@ -30,10 +30,10 @@ public:
     static std::string Locate();
 
     // A missing or unreadable file gives an unavailable font.
-    explicit UIFont(std::string path);
-    ~UIFont();
-    UIFont(const UIFont&) = delete;
-    UIFont& operator=(const UIFont&) = delete;
+    explicit Font(std::string path);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
 
     bool available() const;
 

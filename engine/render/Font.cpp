@@ -1,4 +1,4 @@
-#include "engine/ui/UIFont.h"
+#include "engine/render/Font.h"
 
 #include <SDL_ttf.h>
 
@@ -21,8 +21,8 @@ constexpr float kFallbackLineHeight = 1.2f;
 // The size opened at construction to learn whether the file is a usable font.
 constexpr int kProbeSize = 16;
 
-std::unique_ptr<UIFont>& Shared() {
-    static std::unique_ptr<UIFont> font;
+std::unique_ptr<Font>& Shared() {
+    static std::unique_ptr<Font> font;
     return font;
 }
 
@@ -80,7 +80,7 @@ void CopyCoverage(SDL_Surface* glyphs, Image& image, int x, int y) {
 
 }  // namespace
 
-struct UIFont::Faces {
+struct Font::Faces {
     std::unordered_map<int, TTF_Font*> bySize;
 
     ~Faces() {
@@ -97,17 +97,17 @@ struct UIFont::Faces {
     }
 };
 
-UIFont& UIFont::Default() {
-    std::unique_ptr<UIFont>& font = Shared();
-    if (!font) font = std::make_unique<UIFont>(Locate());
+Font& Font::Default() {
+    std::unique_ptr<Font>& font = Shared();
+    if (!font) font = std::make_unique<Font>(Locate());
     return *font;
 }
 
-void UIFont::SetDefaultFile(std::string path) {
-    Shared() = path.empty() ? nullptr : std::make_unique<UIFont>(std::move(path));
+void Font::SetDefaultFile(std::string path) {
+    Shared() = path.empty() ? nullptr : std::make_unique<Font>(std::move(path));
 }
 
-std::vector<std::string> UIFont::SearchPaths() {
+std::vector<std::string> Font::SearchPaths() {
     const char* env = std::getenv("XDG_DATA_DIRS");
     const std::string_view dirs = env && *env ? env : "/usr/local/share:/usr/share";
     std::vector<std::string> paths;
@@ -122,7 +122,7 @@ std::vector<std::string> UIFont::SearchPaths() {
     return paths;
 }
 
-std::string UIFont::Locate() {
+std::string Font::Locate() {
     for (const std::string& path : SearchPaths()) {
         std::error_code error;
         if (std::filesystem::is_regular_file(path, error)) return path;
@@ -130,7 +130,7 @@ std::string UIFont::Locate() {
     return {};
 }
 
-UIFont::UIFont(std::string path) : path_(std::move(path)) {
+Font::Font(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
     if (TTF_Init() != 0) {
         Log::Error("SDL2_ttf does not start: {}", TTF_GetError());
@@ -145,11 +145,11 @@ UIFont::UIFont(std::string path) : path_(std::move(path)) {
     }
 }
 
-UIFont::~UIFont() = default;
+Font::~Font() = default;
 
-bool UIFont::available() const { return faces_ != nullptr; }
+bool Font::available() const { return faces_ != nullptr; }
 
-std::string UIFont::MissingReason() const {
+std::string Font::MissingReason() const {
     if (!path_.empty()) return "the UI font " + path_ + " cannot be read";
     std::string looked;
     for (const std::string& p : SearchPaths()) looked += (looked.empty() ? "" : ", ") + p;
@@ -157,13 +157,13 @@ std::string UIFont::MissingReason() const {
            "); install the fonts-dejavu-core package";
 }
 
-void UIFont::WarnMissingOnce() {
+void Font::WarnMissingOnce() {
     if (warned_) return;
     warned_ = true;
     Log::Warn("{}: text is measured with a fixed advance and cannot be drawn", MissingReason());
 }
 
-int UIFont::LineWidth(std::string_view line, int pixelSize) {
+int Font::LineWidth(std::string_view line, int pixelSize) {
     if (line.empty()) return 0;
     if (!available()) return CodePoints(line) * Scaled(pixelSize, kFallbackAdvance);
     int width = 0;
@@ -172,15 +172,15 @@ int UIFont::LineWidth(std::string_view line, int pixelSize) {
     return width;
 }
 
-int UIFont::LineSkip(int pixelSize) {
+int Font::LineSkip(int pixelSize) {
     return available() ? TTF_FontLineSkip(faces_->At(path_, pixelSize)) : Scaled(pixelSize, kFallbackLineHeight);
 }
 
-int UIFont::LineHeight(int pixelSize) {
+int Font::LineHeight(int pixelSize) {
     return available() ? TTF_FontHeight(faces_->At(path_, pixelSize)) : Scaled(pixelSize, kFallbackLineHeight);
 }
 
-glm::ivec2 UIFont::Measure(std::string_view text, int pixelSize) {
+glm::ivec2 Font::Measure(std::string_view text, int pixelSize) {
     if (!available()) WarnMissingOnce();
     const std::vector<std::string_view> lines = SplitLines(text);
     int width = 0;
@@ -188,7 +188,7 @@ glm::ivec2 UIFont::Measure(std::string_view text, int pixelSize) {
     return {width, static_cast<int>(lines.size() - 1) * LineSkip(pixelSize) + LineHeight(pixelSize)};
 }
 
-Image UIFont::Rasterize(std::string_view text, int pixelSize, TextAlignment alignment) {
+Image Font::Rasterize(std::string_view text, int pixelSize, TextAlignment alignment) {
     if (!available()) throw std::runtime_error(MissingReason());
     const glm::ivec2 size = Measure(text, pixelSize);
     Image image;
