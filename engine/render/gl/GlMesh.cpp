@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
-#include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
 
@@ -33,6 +32,10 @@ GlMesh::GlMesh(const Mesh& mesh) : indexCount_(static_cast<int>(mesh.indices().s
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);
     }
+    for (unsigned column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(kNormalAttribute + column);
+        glVertexAttribDivisor(kNormalAttribute + column, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -46,8 +49,11 @@ void GlMesh::DrawInstanced(std::uint32_t instances, std::size_t offset, int coun
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (unsigned column = 0; column < 4; ++column)
-        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(offset + offsetof(GlInstance, model) + column * sizeof(glm::vec4)));
+    for (unsigned column = 0; column < 3; ++column)
+        glVertexAttribPointer(kNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(offset + offsetof(GlInstance, normal) + column * sizeof(glm::vec3)));
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 

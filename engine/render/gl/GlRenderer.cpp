@@ -140,9 +140,13 @@ void GlRenderer::SetFrameUniforms(const RenderView& view) {
 }
 
 void GlRenderer::UploadInstances(const RenderView& view) {
+    // The normal matrix once per instance here, not once per vertex in the shader.
+    instanceData_.clear();
+    for (const glm::mat4& model : view.instances)
+        instanceData_.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(glm::mat4)),
-                 view.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(GlInstance)),
+                 instanceData_.data(), GL_STREAM_DRAW);
 }
 
 void GlRenderer::DrawInstances(const DrawBatch& batch) {
@@ -164,7 +168,7 @@ void GlRenderer::DrawInstances(const DrawBatch& batch) {
     // Meshes wind counter-clockwise in the left-handed world, which the eye-space mirror
     // turns clockwise; a mirroring scale turns it back.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    Upload(*batch.mesh).DrawInstanced(instanceVbo_, batch.first * sizeof(glm::mat4), static_cast<int>(batch.count));
+    Upload(*batch.mesh).DrawInstanced(instanceVbo_, batch.first * sizeof(GlInstance), static_cast<int>(batch.count));
 }
 
 void GlRenderer::DrawView(const RenderView& view) {

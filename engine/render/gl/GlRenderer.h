@@ -62,7 +62,8 @@ private:
     SurfaceUniforms su_{};
     SkyUniforms ku_{};
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
-    std::uint32_t instanceVbo_ = 0;  // the view's model matrices, batch after batch
+    std::uint32_t instanceVbo_ = 0;  // the view's instances, batch after batch
+    std::vector<GlInstance> instanceData_;  // reused frame to frame
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
     GlTextureCache textures_;  // before the passes that share it
     GlOverlayPass overlay_;
