@@ -1,20 +1,26 @@
-// The road with the shipped patterns: the loading of all pools, the laying of one floor,
-// and a frame of the three-frame recycle while the car keeps reaching the spawn checker.
-// Each reports its heap allocations.
+// The road with the shipped patterns in a world with physics: the loading of all pools, the
+// laying of one floor, and a frame of the three-frame recycle while the car (a kinematic trigger
+// box, as in a race) keeps reaching the spawn checker. Each reports its heap allocations, as
+// calls of operator new and as main-thread calls of the C allocator (Bullet's included).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/core/World.h"
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -23,6 +29,23 @@
 #include "game/track_contents/FloorMaterialSelector.h"
 
 namespace {
+
+// Calls of operator new (replaced below), beside the C-level count they are a part of.
+std::atomic<std::size_t> g_news{0};
+
+// Heap allocations since it was made, both ways of counting, per unit of work.
+class AllocationMark {
+public:
+    void Report(benchmark::State& state, const char* per, std::size_t units) const {
+        const double n = static_cast<double>(units ? units : 1);
+        state.counters[std::string("news_per_") + per] = static_cast<double>(g_news.load() - news_) / n;
+        state.counters[std::string("mallocs_per_") + per] = static_cast<double>(bench::allocations() - mallocs_) / n;
+    }
+
+private:
+    std::size_t news_ = g_news.load();
+    std::size_t mallocs_ = bench::allocations();
+};
 
 // The shipped data, beside this file's directory.
 const std::filesystem::path kDataRoot = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
@@ -34,8 +57,9 @@ public:
     Road() {
         spdlog::set_level(spdlog::level::warn);
         world_.scenes().CreateScene("Bench");
+        world_.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
         engine::Resources::SetRoot(kDataRoot);
-        engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+        engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
         engine::SceneLoader::Install(world_.scenes());
         GameData::SaveFirstPlay(false);
         GameData::SaveTutorial(false);
@@ -52,6 +76,13 @@ public:
         road_->floorMaterialSelector = FloorMaterialSelector::Load("settings/FloorMaterialSelector.json");
         world_.EndBatch();
         car_ = engine::GameObject::Create("Car");
+        car_->tag = "Player";
+        auto* box = car_->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.0f, 1.0f, 2.0f};
+        auto* body = car_->AddComponent<engine::Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
     }
     void Load() {
         while (!road_->GetLoadingComplete()) world_.Frame();
@@ -89,7 +120,7 @@ void BM_LayOneFloor(benchmark::State& state) {
     PatternSystem& system = road.road();
     QueueFloor* floor = system.queneFloor.front();
     std::size_t lays = 0;
-    const std::size_t before = bench::allocations();
+    const AllocationMark mark;
     for (auto _ : state) {
         system.disableBuildingsAt(floor);
         system.disableItemsAt(floor, true);
@@ -99,8 +130,7 @@ void BM_LayOneFloor(benchmark::State& state) {
         system.checkTypeItemFormAdd(floor, false);
         ++lays;
     }
-    state.counters["allocs_per_floor"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(lays);
+    mark.Report(state, "floor", lays);
 }
 BENCHMARK(BM_LayOneFloor)->Unit(benchmark::kMicrosecond);
 
@@ -114,14 +144,13 @@ void BM_RecycleFrame(benchmark::State& state) {
         road.world().Frame();
     }
     std::size_t frames = 0;
-    const std::size_t before = bench::allocations();
+    const AllocationMark mark;
     for (auto _ : state) {
         chase();
         road.world().Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
+    mark.Report(state, "frame", frames);
     state.counters["floors_laid"] = (checker->position().z - 64.0f) / 32.0f;
 }
 BENCHMARK(BM_RecycleFrame)->Unit(benchmark::kMicrosecond);
@@ -134,10 +163,16 @@ void BM_TenMinutesOfDriving(benchmark::State& state) {
         road.Load();
         const std::size_t components = road.world().componentCount();
         const std::size_t items = road.road().item_Obj.size();
-        for (int frame = 0; frame < 36000; ++frame) {
-            road.car().transform()->Translate({0.0f, 0.0f, 12.0f / 60.0f});
-            road.world().Frame();
-        }
+        auto drive = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                road.car().transform()->Translate({0.0f, 0.0f, 12.0f / 60.0f});
+                road.world().Frame();
+            }
+        };
+        drive(600);  // the first floors come round and every pool has been used once
+        const AllocationMark mark;
+        drive(35400);
+        mark.Report(state, "frame", 35400);
         state.counters["floors_laid"] = (road.road().posFloorLast.z - 160.0f) / 32.0f;
         state.counters["component_change"] =
             static_cast<double>(road.world().componentCount()) - static_cast<double>(components);
@@ -150,3 +185,14 @@ BENCHMARK(BM_TenMinutesOfDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// The replacement pair below is matched; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -43,7 +43,7 @@ TaskHandle Behaviour::StartCoroutine(std::string_view name, Task task) {
 TaskHandle Behaviour::StartCoroutine(std::string_view name) { return StartNamed(name, std::any()); }
 
 TaskHandle Behaviour::StartNamed(std::string_view name, std::any arg) {
-    auto it = taskFactories_.find(std::string(name));
+    auto it = taskFactories_.find(name);
     if (it == taskFactories_.end()) {
         Log::Warn("StartCoroutine: '{}' has no task '{}'", gameObject()->name, name);
         return {};
@@ -83,7 +83,7 @@ bool Behaviour::IsInvoking(std::string_view method) const {
 }
 
 bool Behaviour::CallMethod(std::string_view method) {
-    auto it = methods_.find(std::string(method));
+    auto it = methods_.find(method);
     if (it == methods_.end()) return false;
     it->second();
     return true;

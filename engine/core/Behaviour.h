@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StringHash.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Waits.h"
@@ -56,8 +57,8 @@ private:
     // The running tasks this behaviour owns, so stopping them never scans every task.
     std::vector<TaskState*> ownedTasks_;
 
-    std::unordered_map<std::string, std::function<void()>> methods_;
-    std::unordered_map<std::string, std::function<Task(const std::any&)>> taskFactories_;
+    std::unordered_map<std::string, std::function<void()>, StringHash, std::equal_to<>> methods_;
+    std::unordered_map<std::string, std::function<Task(const std::any&)>, StringHash, std::equal_to<>> taskFactories_;
 };
 
 }  // namespace engine

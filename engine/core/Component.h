@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Collision;
 struct TypeInfo;
 
 // Something attached to a GameObject. The engine calls the life-cycle hooks:
@@ -50,6 +51,9 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationPause(bool) {}

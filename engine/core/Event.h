@@ -38,14 +38,19 @@ public:
         RemoveLast([&](const Entry& e) { return e.target == target && e.token == 0 && e.method == key; });
     }
 
-    EventToken Add(std::function<void(Args...)> fn) {
+    // A lambda that belongs to `owner` (a component, a game object): skipped once the
+    // owner is destroyed, as a member handler is. Remove it by its token.
+    EventToken Add(const Object* owner, std::function<void(Args...)> fn) {
         Entry e;
         const EventToken token = ++nextToken_;
         e.token = token;
+        if (owner) e.life = owner->life();
         e.call = std::move(fn);
         Mutate().push_back(std::move(e));
         return token;
     }
+    // A lambda that belongs to no object (a service, a test).
+    EventToken Add(std::function<void(Args...)> fn) { return Add(nullptr, std::move(fn)); }
 
     void Remove(EventToken token) {
         RemoveLast([&](const Entry& e) { return e.token == token; });
@@ -60,7 +65,7 @@ public:
         std::shared_ptr<const std::vector<Entry>> snapshot = handlers_;
         if (!snapshot) return;
         for (const Entry& e : *snapshot) {
-            // A member handler whose object was destroyed is skipped, never called.
+            // A handler whose object was destroyed is skipped, never called.
             if (e.life && !e.life->object) continue;
             e.call(args...);
         }

@@ -6,18 +6,24 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
-// The project's named tags, 32 numbered layers and the layer contact matrix
-// (data/settings/tags_layers.json). Physics consults the matrix for every pair.
+// The project's named tags, 32 numbered layers and the layer contact matrix. Physics
+// consults the matrix for every pair. The data layer reads them from
+// data/settings/tags_layers.json (TagsAndLayersReader).
 class TagsAndLayers {
 public:
     static constexpr int kLayerCount = 32;
 
-    // Replaces the settings; throws DataError naming `file` on bad content.
-    static void Load(const nlohmann::json& j, const std::string& file);
+    struct Settings {
+        std::vector<std::string> tags;
+        std::array<std::string, kLayerCount> layers;
+        std::array<std::uint32_t, kLayerCount> ignore{};  // bit b of row a: a and b never touch
+    };
+    // The built-in tags and layers, with every pair of layers touching.
+    static Settings Defaults();
+    // Replaces the settings as a whole.
+    static void Apply(Settings settings);
     static void ResetToDefaults();
 
     static bool IsTag(std::string_view tag);
@@ -33,12 +39,7 @@ public:
     static bool LayersCollide(int a, int b) { return !GetIgnoreLayerCollision(a, b); }
 
 private:
-    struct State {
-        std::vector<std::string> tags;
-        std::array<std::string, kLayerCount> layers;
-        std::array<std::uint32_t, kLayerCount> ignore{};  // bit b of row a: a and b never touch
-    };
-    static State& state();
+    static Settings& state();
 };
 
 }  // namespace engine

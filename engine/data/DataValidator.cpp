@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/core/World.h"
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
@@ -45,7 +45,7 @@ public:
         }
     }
     ~SettingsRestorer() {
-        TagsAndLayers::Load(settings_, "<settings before validation>");
+        TagsAndLayersReader::Load(settings_, "<settings before validation>");
         for (auto [a, b] : ignored_) TagsAndLayers::IgnoreLayerCollision(a, b);
     }
 
@@ -67,7 +67,7 @@ void CheckFile(const std::string& file, Build build, std::vector<std::string>& e
 
 void LoadSettings(std::vector<std::string>& errors) {
     try {
-        TagsAndLayers::Load(Resources::LoadJson(kSettingsFile), kSettingsFile);
+        TagsAndLayersReader::Load(Resources::LoadJson(kSettingsFile), kSettingsFile);
     } catch (const std::exception& e) {
         errors.push_back(e.what());
     }

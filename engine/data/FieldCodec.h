@@ -15,7 +15,7 @@
 #include "engine/data/CopyContext.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/StructInfo.h"
-#include "engine/data/TypeName.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/TypeInfo.h"
-#include "engine/data/TypeName.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 

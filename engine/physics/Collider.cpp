@@ -11,23 +11,30 @@ namespace engine {
 BV_REFLECT(Collider, Component, BV_FIELD(Collider, isTrigger))
 
 Collider::~Collider() {
-    // Only reached with a system when the object went without being disabled (a whole scene freed).
-    if (system_) system_->RemoveCollider(*this, false);
+    if (system_) system_->DropCollider(*this);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* s = PhysicsSystem::Current()) s->AddCollider(*this);
+    // A parked collider goes back to the system that keeps its record.
+    if (PhysicsSystem* s = system_ ? system_ : PhysicsSystem::Current()) s->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (system_) system_->RemoveCollider(*this, true);
+    if (system_) system_->ParkCollider(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
 
 Bounds Collider::bounds() const {
+    const ColliderShape local = shape();
+    const std::uint64_t version = transform()->version();
+    if (boundsCache_.version != version || !(boundsCache_.shape == local)) boundsCache_ = {version, local, ComputeBounds(local)};
+    return boundsCache_.box;
+}
+
+Bounds Collider::ComputeBounds(const ColliderShape& local) const {
     const Transform* t = transform();
-    const ColliderShape s = shape().Scaled(t->lossyScale());
+    const ColliderShape s = local.Scaled(t->lossyScale());
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
     const glm::vec3 half = s.kind == ColliderShape::Kind::Sphere ? glm::vec3(s.radius) : s.size * 0.5f;
     // A sphere's box does not turn with it.

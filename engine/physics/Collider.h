@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/Bounds.h"
@@ -27,7 +29,8 @@ public:
     // The primitive in the object's space, before its scale.
     virtual ColliderShape shape() const = 0;
 
-    // World-space box around the collider, from the transform as it is now.
+    // World-space box around the collider, from the transform as it is now (worked out again
+    // only after the transform, one of its parents or the shape changed).
     Bounds bounds() const;
     // The rigid body on this object or the nearest ancestor that has one.
     Rigidbody* attachedRigidbody() const;
@@ -41,8 +44,17 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    struct BoundsCache {
+        std::uint64_t version = 0;  // transform versions start at 1: nothing is cached yet
+        ColliderShape shape;
+        Bounds box;
+    };
+
+    Bounds ComputeBounds(const ColliderShape& local) const;
+
     PhysicsSystem* system_ = nullptr;
     detail::ColliderRecord* record_ = nullptr;
+    mutable BoundsCache boundsCache_;
 };
 
 }  // namespace engine

@@ -7,15 +7,18 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BodyRecord.h"
+#include "engine/physics/detail/BulletHeap.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ColliderRecord.h"
 #include "engine/physics/detail/ObjectLookup.h"
 #include "engine/physics/detail/OverlapCollector.h"
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/RayCollector.h"
-#include "engine/physics/detail/TriggerTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 
 namespace engine {
 
@@ -25,12 +28,17 @@ constexpr float kMaxRayLength = 1e5f;
 
 Ray Unit(const Ray& r) { return {r.origin, glm::normalize(r.direction)}; }
 
+// Bullet keeps solid contacts a little apart after the solver: within this they still touch.
+constexpr float kSolidContactSlop = 0.01f;
+
 template <class R> void SwapRemove(std::vector<std::unique_ptr<R>>& list, R& r) {
     const std::size_t i = r.index;
     std::swap(list[i], list.back());
     list[i]->index = i;
     list.pop_back();
 }
+
+glm::vec3 StepVelocity(const detail::ColliderRecord& r) { return r.compound ? r.compound->stepVelocity : glm::vec3(0.0f); }
 }  // namespace
 
 struct PhysicsSystem::Impl {
@@ -38,12 +46,17 @@ struct PhysicsSystem::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter filter;
-    detail::TriggerTracker triggers;
+    detail::ContactTracker triggers{detail::ContactTracker::Kind::Trigger};
+    detail::ContactTracker collisions{detail::ContactTracker::Kind::Collision};
+    // Live records first, then the parked ones.
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    std::size_t liveColliders = 0;
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
-    std::vector<detail::TriggerTracker::Pair> overlapping;
+    // This step's touching pairs, until their callbacks have run.
+    std::vector<detail::ContactTracker::Pair> touchingTriggers;
+    std::vector<detail::ContactTracker::Pair> touchingSolids;
     bool topologyChanged = false;  // a body came, went or changed kind: re-find every collider's body
 
     Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
@@ -56,7 +69,10 @@ struct PhysicsSystem::Impl {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::PhysicsSystem() {
+    detail::BulletHeap::Install();  // before the world is made, so Bullet frees to the heap it took from
+    impl_ = std::make_unique<Impl>();
+}
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& c : impl_->colliders) {
@@ -81,32 +97,64 @@ bool PhysicsSystem::HitsTriggers(QueryTriggerInteraction q) const {
 }
 
 std::size_t PhysicsSystem::triggerContactCount() const { return impl_->triggers.contactCount(); }
+std::size_t PhysicsSystem::collisionContactCount() const { return impl_->collisions.contactCount(); }
+std::size_t PhysicsSystem::liveColliderCount() const { return impl_->liveColliders; }
+std::size_t PhysicsSystem::parkedColliderCount() const { return impl_->colliders.size() - impl_->liveColliders; }
 
 // --- membership -------------------------------------------------------------------------
 
-void PhysicsSystem::AddCollider(Collider& c) {
-    if (c.system_) return;
-    auto r = std::make_unique<detail::ColliderRecord>(c);
-    r->index = impl_->colliders.size();
-    c.system_ = this;
-    c.record_ = r.get();
-    impl_->colliders.push_back(std::move(r));
+void PhysicsSystem::MoveColliderSlot(detail::ColliderRecord& r, std::size_t slot) {
+    auto& list = impl_->colliders;
+    const std::size_t from = r.index;
+    std::swap(list[from], list[slot]);
+    list[from]->index = from;
+    list[slot]->index = slot;
 }
 
-void PhysicsSystem::RemoveCollider(Collider& c, bool notify) {
+void PhysicsSystem::AddCollider(Collider& c) {
+    detail::ColliderRecord* r = c.record_;
+    if (r && r->live) return;
+    if (!r) {
+        auto made = std::make_unique<detail::ColliderRecord>(c);
+        r = made.get();
+        r->index = impl_->colliders.size();
+        c.system_ = this;
+        c.record_ = r;
+        impl_->colliders.push_back(std::move(made));
+    }
+    MoveColliderSlot(*r, impl_->liveColliders++);
+    r->live = true;
+    r->stale = true;  // it may have moved or changed body while parked
+}
+
+void PhysicsSystem::ParkCollider(Collider& c) {
+    detail::ColliderRecord* r = c.record_;
+    if (!r || !r->live) return;
+    PlaceInCompound(*r, nullptr);
+    RemoveFromWorld(*r);
+    r->body = nullptr;
+    r->live = false;
+    MoveColliderSlot(*r, --impl_->liveColliders);
+    ForgetContacts(c);
+}
+
+void PhysicsSystem::DropCollider(Collider& c) {
     detail::ColliderRecord* r = c.record_;
     if (!r) return;
-    if (detail::BodyRecord* compound = r->compound) {
-        PlaceInCompound(*r, nullptr);
-        SyncBody(*compound);  // the compound must not keep the shape about to be freed
-    }
-    RemoveFromWorld(*r);
+    detail::BodyRecord* compound = r->compound;
+    ParkCollider(c);
+    if (compound) SyncBody(*compound);  // the compound must not keep the shape about to be freed
     c.system_ = nullptr;
     c.record_ = nullptr;
     SwapRemove(impl_->colliders, *r);
-    // Exits last: their callbacks may enable this collider again, which must find it gone.
-    if (notify) impl_->triggers.End(c);
-    else impl_->triggers.Forget(c);
+}
+
+void PhysicsSystem::ForgetContacts(const Collider& c) {
+    impl_->triggers.Forget(c);
+    impl_->collisions.Forget(c);
+    const auto involves = [&](const detail::ContactTracker::Pair& p) { return p.a == &c || p.b == &c; };
+    std::erase_if(impl_->touchingTriggers, involves);
+    std::erase_if(impl_->touchingSolids, involves);
 }
 
 void PhysicsSystem::AddBody(Rigidbody& rb) {
@@ -182,12 +230,14 @@ void PhysicsSystem::PlaceInCompound(detail::ColliderRecord& r, detail::BodyRecor
 
 void PhysicsSystem::SyncCollider(detail::ColliderRecord& r, bool topologyChanged) {
     const Transform* t = r.collider.transform();
-    const bool moved = t->version() != r.version;
+    const bool moved = r.stale || t->version() != r.version;
     if (moved || topologyChanged) r.body = BodyOf(r.collider);
     const bool reshaped = r.RefreshShape(moved);
-    if (moved || reshaped) {
+    const bool posed = moved || reshaped;
+    if (posed) {
         r.object.setWorldTransform(r.WorldPose());
         r.version = t->version();
+        r.stale = false;
     }
     const bool solidPartOfDynamic = r.body && r.body->dynamic && !r.collider.isTrigger;
     PlaceInCompound(r, solidPartOfDynamic ? r.body : nullptr);
@@ -196,7 +246,11 @@ void PhysicsSystem::SyncCollider(detail::ColliderRecord& r, bool topologyChanged
         RemoveFromWorld(r);
         return;
     }
-    if (r.inWorld && r.key == r.CurrentKey()) return;
+    if (r.inWorld && r.key == r.CurrentKey()) {
+        // The step refreshes only simulated bodies' bounds: a collider's follow its moves here.
+        if (posed) impl_->world.updateSingleAabb(&r.object);
+        return;
+    }
     RemoveFromWorld(r);
     AddToWorld(r);
 }
@@ -222,7 +276,7 @@ void PhysicsSystem::SyncToTransforms() {
         impl_->topologyChanged = true;
     }
     const bool topologyChanged = std::exchange(impl_->topologyChanged, false);
-    for (auto& c : impl_->colliders) SyncCollider(*c, topologyChanged);
+    for (std::size_t i = 0; i < impl_->liveColliders; ++i) SyncCollider(*impl_->colliders[i], topologyChanged);
     for (auto& b : impl_->bodies)
         if (b->dynamic) SyncBody(*b);
 }
@@ -237,31 +291,57 @@ void PhysicsSystem::FixedStep(double dt) {
     impl_->world.stepSimulation(step, 0);
     for (auto& b : impl_->bodies)
         if (b->inWorld) b->PullState();
-    CollectTriggerOverlaps();
-    impl_->triggers.Update(impl_->overlapping);
+    // Both kinds are read before any callback, so each sees the step as it ended; a collider
+    // that a callback parks leaves the pairs still waiting.
+    CollectContacts();
+    impl_->triggers.Update(impl_->touchingTriggers);
+    impl_->collisions.Update(impl_->touchingSolids);
+    impl_->touchingTriggers.clear();
+    impl_->touchingSolids.clear();
 }
 
 bool PhysicsSystem::TriggerPairCounts(const Collider& a, const Collider& b) const {
     if (!a.isTrigger && !b.isTrigger) return false;
-    const detail::BodyRecord* ba = a.record_ ? a.record_->body : nullptr;
-    const detail::BodyRecord* bb = b.record_ ? b.record_->body : nullptr;
+    const detail::BodyRecord* ba = a.record_->body;
+    const detail::BodyRecord* bb = b.record_->body;
     if (!ba && !bb) return false;
     if (ba == bb) return false;  // parts of one body never trigger each other
     return TagsAndLayers::LayersCollide(a.gameObject()->layer, b.gameObject()->layer);
 }
 
-void PhysicsSystem::CollectTriggerOverlaps() {
-    auto& pairs = impl_->overlapping;
-    pairs.clear();
+bool PhysicsSystem::CollisionPairCounts(const Collider& a, const Collider& b) const {
+    if (a.isTrigger || b.isTrigger) return false;
+    const detail::ColliderRecord& ra = *a.record_;
+    const detail::ColliderRecord& rb = *b.record_;
+    // Only a simulated body responds to a solid contact; parts of one body never meet.
+    if (!ra.compound && !rb.compound) return false;
+    if (ra.body == rb.body) return false;
+    return TagsAndLayers::LayersCollide(a.gameObject()->layer, b.gameObject()->layer);
+}
+
+void PhysicsSystem::CollectContacts() {
+    impl_->touchingTriggers.clear();
+    impl_->touchingSolids.clear();
     btCollisionDispatcher& d = impl_->dispatcher;
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > 0.0f) continue;  // within reach but not touching
+            if (p.getDistance() > kSolidContactSlop) continue;  // within reach but not touching
             Collider* a = detail::ColliderAt(m->getBody0(), p.m_index0);
             Collider* b = detail::ColliderAt(m->getBody1(), p.m_index1);
-            if (a && b && TriggerPairCounts(*a, *b)) pairs.push_back({a, b});
+            if (!a || !b) continue;
+            if (p.getDistance() <= 0.0f && TriggerPairCounts(*a, *b)) {
+                impl_->touchingTriggers.push_back({a, b, {}});
+                continue;
+            }
+            if (!CollisionPairCounts(*a, *b)) continue;
+            detail::ContactTracker::Pair pair{a, b, {}};
+            pair.seenByA.collider = b;
+            pair.seenByA.relativeVelocity = StepVelocity(*b->record_) - StepVelocity(*a->record_);
+            const glm::vec3 onA = detail::ToGlm(p.getPositionWorldOnA()), onB = detail::ToGlm(p.getPositionWorldOnB());
+            pair.seenByA.AddContact({(onA + onB) * 0.5f, detail::ToGlm(p.m_normalWorldOnB), p.getDistance(), a, b});
+            impl_->touchingSolids.push_back(pair);
         }
     }
 }
@@ -272,7 +352,7 @@ std::vector<RaycastHit> PhysicsSystem::CastRay(const Ray& ray, float maxDistance
                                                bool closestOnly) {
     if (ray.direction == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return {};
     SyncToTransforms();
-    impl_->world.updateAabbs();
+    impl_->world.updateAabbs();  // dynamic bodies moved by hand since the step
     using Keep = detail::RayCollector::Keep;
     detail::RayCollector rays(Unit(ray), std::min(maxDistance, kMaxRayLength), {layerMask, hitTriggers},
                               closestOnly ? Keep::Closest : Keep::All);
@@ -294,7 +374,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDista
 }
 
 bool PhysicsSystem::RaycastSingle(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
-    if (!c.record_ || ray.direction == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return false;
+    if (!c.record_ || !c.record_->live || ray.direction == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return false;
     SyncToTransforms();
     detail::ColliderRecord& r = *c.record_;
     detail::RayCollector rays(Unit(ray), std::min(maxDistance, kMaxRayLength), {~0u, true}, detail::RayCollector::Keep::Closest);

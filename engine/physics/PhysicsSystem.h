@@ -49,17 +49,27 @@ public:
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
                                       std::uint32_t layerMask, QueryTriggerInteraction triggers);
 
-    // Trigger pairs in contact after the last step.
+    // Trigger pairs, and solid pairs that report collisions, in contact after the last step.
     std::size_t triggerContactCount() const;
+    std::size_t collisionContactCount() const;
+    // Colliders with a record here: those taking part, and those parked while disabled or inactive.
+    std::size_t liveColliderCount() const;
+    std::size_t parkedColliderCount() const;
 
 private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;
 
+    // A collider that becomes enabled on an active object takes part again; the first time,
+    // its record and Bullet objects are made. They are kept while it is disabled or inactive
+    // (parked, out of the broad phase) and freed only with the collider.
     void AddCollider(Collider& c);
-    // Drops the collider and ends its trigger contacts, with exit callbacks when `notify`.
-    void RemoveCollider(Collider& c, bool notify);
+    // Takes the collider out of the simulation and ends its contacts without callbacks.
+    void ParkCollider(Collider& c);
+    void DropCollider(Collider& c);
+    void MoveColliderSlot(detail::ColliderRecord& r, std::size_t slot);
+    void ForgetContacts(const Collider& c);
     bool RaycastSingle(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -78,7 +88,8 @@ private:
     std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
                                     bool closestOnly);
     bool TriggerPairCounts(const Collider& a, const Collider& b) const;
-    void CollectTriggerOverlaps();
+    bool CollisionPairCounts(const Collider& a, const Collider& b) const;
+    void CollectContacts();
 
     std::unique_ptr<Impl> impl_;
     glm::vec3 gravity_ = kDefaultGravity;

@@ -9,6 +9,7 @@ namespace engine {
 
 class LensFlare;
 class Material;
+class OverlayTexture;
 class ParticleSystem;
 class TextMesh;
 struct RenderView;
@@ -33,7 +34,7 @@ private:
 
     void Gather(const RenderView& view);
     void Add(Kind kind, const void* source, const Material* material, EffectBlend blend, bool depthTest, bool fog,
-             const class OverlayTexture& fallback);
+             const OverlayTexture& fallback);
     static bool SameBatch(const EffectList::Batch& a, const EffectList::Batch& b);
     void Write(const Item& item, const RenderView& view, EffectList& out) const;
 

@@ -147,14 +147,15 @@ void RenderSystem::CollectEffects(float deltaTime) {
     for (std::size_t i = 0; i < viewCount_; ++i) effects_.Build(views_[i], views_[i].effects);
 }
 
-void RenderSystem::BuildBatches() {
-    drawCalls_ = 0;
+int RenderSystem::BuildBatches() {
+    int draws = 0;
     for (std::size_t i = 0; i < viewCount_; ++i) {
         views_[i].BuildBatches();
-        drawCalls_ += views_[i].drawCalls();
+        draws += views_[i].drawCalls();
     }
     // The overlay draws each run of quads sharing a picture at once.
-    for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++drawCalls_;
+    for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++draws;
+    return draws;
 }
 
 void RenderSystem::Render() {
@@ -164,20 +165,24 @@ void RenderSystem::Render() {
     CollectEffects(deltaTime);
     RaiseChanges();
     CollectOverlay();
-    BuildBatches();
+    drawCalls_ = BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     backend_->Present();
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path) {
+Image RenderSystem::Capture() {
     CollectViews(false);
     CollectEffects(0.0f);
     CollectOverlay();
     BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
-    const Image image = backend_->ReadPixels();
+    return backend_->ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    const Image image = Capture();
     if (image.empty()) {
         Log::Error("screenshot: this renderer has no pixels to save (a window is needed)");
         return false;

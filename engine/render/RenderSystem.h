@@ -44,6 +44,8 @@ public:
     void Render() override;
     // Draws the current state once more and writes it as PNG; false (logged) without pixels.
     bool SaveScreenshot(const std::string& path);
+    // Draws the current state once more and reads it back; empty without pixels.
+    Image Capture();
 
     // Every draw call of the last frame: batches of each view, the sky, the overlay's runs.
     int drawCalls() const { return drawCalls_; }
@@ -70,8 +72,8 @@ private:
     void CollectOverlay();
     // Flares look for what hides them in the first view; every view batches its effects.
     void CollectEffects(float deltaTime);
-    // Every view's batches and the draw count of the frame.
-    void BuildBatches();
+    // Every view's batches; the draw calls they take, the overlay's included.
+    int BuildBatches();
 
     std::unique_ptr<RenderBackend> backend_;
     // Reused frame to frame: a steady frame allocates nothing.

@@ -5,14 +5,22 @@
 
 namespace engine {
 
+void* Task::promise_type::operator new(std::size_t size) {
+    TaskScheduler* scheduler = TaskScheduler::Current();
+    return scheduler ? scheduler->frames().Allocate(size) : FramePool::AllocateUnpooled(size);
+}
+
+void Task::promise_type::operator delete(void* frame) noexcept { FramePool::Deallocate(frame); }
+
 void Task::promise_type::unhandled_exception() {
     // A failing task ends; the frame goes on.
+    const std::string task = state ? TaskScheduler::Describe(*state) : std::string("not yet started");
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("task '{}' ended with an exception: {}", state ? state->name : std::string(), e.what());
+        Log::Error("task {} ended with an exception: {}", task, e.what());
     } catch (...) {
-        Log::Error("task '{}' ended with an unknown exception", state ? state->name : std::string());
+        Log::Error("task {} ended with an unknown exception", task);
     }
 }
 

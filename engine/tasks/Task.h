@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@ class Task {
 public:
     struct promise_type {
         TaskState* state = nullptr;
+        // Frames come from the running scheduler's pool.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame) noexcept;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -5,38 +5,51 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
-TaskScheduler::TaskScheduler() { current_ = this; }
+TaskScheduler::TaskScheduler() : frames_(new FramePool) { current_ = this; }
 
 TaskScheduler::~TaskScheduler() {
     for (auto& t : tasks_) ReleaseFrame(t.get());
     if (current_ == this) current_ = nullptr;
 }
 
-TaskHandle TaskScheduler::Start(Behaviour* owner, Task task, std::string_view name, bool byName) {
-    if (!task.valid()) return {};
-    auto state = std::make_shared<TaskState>();
-    state->handle = task.Release();
-    state->handle.promise().state = state.get();
+std::shared_ptr<TaskState> TaskScheduler::NewState(Task::Handle handle, Behaviour* owner, std::string_view name,
+                                                   bool byName) {
+    auto state = std::allocate_shared<TaskState>(FramePoolAllocator<TaskState>(frames_.get()));
+    state->handle = handle;
+    handle.promise().state = state.get();
     state->owner = owner;
-    state->name = std::string(name);
+    if (!name.empty()) {
+        auto it = names_.find(name);
+        if (it == names_.end()) it = names_.emplace(name).first;
+        state->name = *it;
+    }
     state->startedByName = byName;
     tasks_.push_back(state);
+    return state;
+}
+
+std::string TaskScheduler::Describe(const TaskState& state) {
+    std::string owner = "with no owner";
+    if (const Behaviour* b = state.owner)
+        owner = "of '" + (b->gameObject() ? b->gameObject()->name : std::string("?")) + "' (" + TypeName(typeid(*b)) + ")";
+    if (state.name.empty()) return "started by handle " + owner;
+    return "'" + std::string(state.name) + "' " + owner;
+}
+
+TaskHandle TaskScheduler::Start(Behaviour* owner, Task task, std::string_view name, bool byName) {
+    if (!task.valid()) return {};
+    auto state = NewState(task.Release(), owner, name, byName);
     Track(state.get());
     Resume(state.get());
     return state;
 }
 
 bool TaskScheduler::StartChild(TaskState* parent, Task::Handle child) {
-    auto state = std::make_shared<TaskState>();
-    state->handle = child;
-    child.promise().state = state.get();
-    state->owner = parent->owner;
-    state->name = parent->name;
-    state->startedByName = parent->startedByName;
-    tasks_.push_back(state);
+    auto state = NewState(child, parent->owner, parent->name, parent->startedByName);
     Track(state.get());
     Resume(state.get());
     if (state->finished) return false;  // ended in its first step: the parent goes straight on
@@ -130,12 +143,12 @@ std::size_t TaskScheduler::liveTaskCount() const {
         std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->finished; }));
 }
 
-void TaskScheduler::ResumeFixedUpdate() {
+void TaskScheduler::ResumeWaiting(WaitKind kind) {
     const std::uint64_t passStart = waitSerial_;
     const std::size_t n = tasks_.size();
     for (std::size_t i = 0; i < n; ++i) {
         TaskState* s = tasks_[i].get();
-        if (!s->finished && !s->running && s->wait == WaitKind::FixedUpdate && s->waitSerial <= passStart) Resume(s);
+        if (!s->finished && !s->running && s->wait == kind && s->waitSerial <= passStart) Resume(s);
     }
     Compact();
 }
@@ -162,16 +175,6 @@ void TaskScheduler::ResumeFrame() {
         }
     }
     RunDueInvokes();
-    Compact();
-}
-
-void TaskScheduler::ResumeEndOfFrame() {
-    const std::uint64_t passStart = waitSerial_;
-    const std::size_t n = tasks_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        TaskState* s = tasks_[i].get();
-        if (!s->finished && !s->running && s->wait == WaitKind::EndOfFrame && s->waitSerial <= passStart) Resume(s);
-    }
     Compact();
 }
 

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/StringHash.h"
+#include "engine/tasks/FramePool.h"
 #include "engine/tasks/TaskState.h"
 
 namespace engine {
@@ -39,15 +42,28 @@ public:
     void CancelInvoke(Behaviour* owner, std::string_view method = {});
     bool IsInvoking(const Behaviour* owner, std::string_view method = {}) const;
 
-    void ResumeFixedUpdate();
+    void ResumeFixedUpdate() { ResumeWaiting(WaitKind::FixedUpdate); }
     void ResumeFrame();       // next-frame, seconds, until/while waits; then due invokes
-    void ResumeEndOfFrame();
+    void ResumeEndOfFrame() { ResumeWaiting(WaitKind::EndOfFrame); }
 
     std::size_t liveTaskCount() const;
+
+    // Where coroutine frames and task records live.
+    FramePool& frames() { return *frames_; }
+
+    // How a task's messages name it: its name, or how it was started, and its owner.
+    static std::string Describe(const TaskState& state);
 
     static std::uint64_t NextWaitSerial() { return ++waitSerial_; }
 
 private:
+    struct RetirePool {
+        void operator()(FramePool* pool) const noexcept { FramePool::Retire(pool); }
+    };
+
+    std::shared_ptr<TaskState> NewState(Task::Handle handle, Behaviour* owner, std::string_view name, bool byName);
+    // Fixed-step and end-of-frame waits: those begun before the pass started.
+    void ResumeWaiting(WaitKind kind);
     void Resume(TaskState* state);
     void Finish(TaskState* state);
     void StopState(TaskState* state);
@@ -66,6 +82,9 @@ private:
         bool cancelled = false;
     };
 
+    std::unique_ptr<FramePool, RetirePool> frames_;
+    // Every task name used so far: a state names its own without a copy.
+    std::unordered_set<std::string, StringHash, std::equal_to<>> names_;
     std::vector<std::shared_ptr<TaskState>> tasks_;
     std::vector<InvokeEntry> invokes_;
     bool needsCompact_ = false;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/tasks/Task.h"
 
@@ -19,7 +19,7 @@ class TaskState {
 public:
     Task::Handle handle{};
     Behaviour* owner = nullptr;
-    std::string name;        // set when started by name; StopCoroutine(name) matches it
+    std::string_view name;   // set when started by name (kept by the scheduler); StopCoroutine(name) matches it
     bool startedByName = false;
 
     WaitKind wait = WaitKind::None;

@@ -148,9 +148,9 @@ public:
     bool initialized = false;
     float raceTime = 0.0f;
     engine::Handle<Controller> player;  // the vehicle's object may be replaced in the shop
-    ControllerEnemyFollow* enemyFollow = nullptr;
+    engine::Handle<ControllerEnemyFollow> enemyFollow;
     std::vector<ControllerEnemyRandom*> enemyRandom;
-    ControllerEnemyRandom* enemyRandomXL = nullptr;
+    engine::Handle<ControllerEnemyRandom> enemyRandomXL;
     float enemyFollowDistance = 4.0f;
     bool enemyRandInitialized = false;
     float waitTimeSM = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/opponents/BossManager.h"
 
+#include "game/opponents/BossBehaviour.h"
+
 #include "game/core/GameController.h"
 #include "game/core/track/PatternSystem.h"
 

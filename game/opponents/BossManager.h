@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/data/Reflect.h"
 
 class BossBehaviour;
@@ -19,7 +20,7 @@ public:
 
     float bossAppearanceProbability = 0.0f;
     bool showingBoss = false;
-    BossBehaviour* selectedBoss = nullptr;
+    engine::Handle<BossBehaviour> selectedBoss;
     int bossAppearances = 0;
     float timeSinceLastBossAppearance = 0.0f;
     std::string levelReachedLastGame;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Reflect.h"
 
@@ -25,8 +26,8 @@ public:
     int maxRandomEnemies = 3;
 
     std::vector<ControllerEnemyRandom*> randomEnemies;
-    ControllerEnemyRandom* specialEnemy = nullptr;
-    ControllerEnemyFollow* followerEnemy = nullptr;
+    engine::Handle<ControllerEnemyRandom> specialEnemy;
+    engine::Handle<ControllerEnemyFollow> followerEnemy;
 
     // How many random cars the pool holds.
     int MaxRandomEnemies() const { return static_cast<int>(randomEnemies.size()); }

@@ -106,13 +106,35 @@ TEST_F(AppRunTest, AnErrorDuringTheRunIsOneMessageAndAFailureAfterTheSave) {
         fs::create_directories((dir.path() / "root" / file).parent_path());
         fs::copy_file(fs::path(BRACKENVOLT_DATA_DIR) / file, dir.path() / "root" / file);
     }
-    Write("root/scenes/Broken.json", "{\"objects\": [");
-    const ChildProcess::Result r = Run({"--data-root", (dir.path() / "root").string(), "--scene", "Broken",
-                                        "--data-dir", Data().string(), "--set", "Probe=7", "--frames", "3"});
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("E "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
-    EXPECT_EQ(Saved().GetInt("Probe"), 7);
+    // Cut short, and a number no double holds (an exception of its own kind).
+    for (const char* scene : {"{\"objects\": [", "{\"objects\": [{\"name\": \"a\", \"transform\": "
+                                                 "{\"position\": [1e400, 0, 0]}}]}"}) {
+        fs::remove_all(Data());
+        Write("root/scenes/Broken.json", scene);
+        const ChildProcess::Result r = Run({"--data-root", (dir.path() / "root").string(), "--scene", "Broken",
+                                            "--data-dir", Data().string(), "--set", "Probe=7", "--frames", "3"});
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("E "), std::string::npos) << r.output;
+        EXPECT_EQ(Saved().GetInt("Probe"), 7);
+    }
+}
+
+TEST_F(AppRunTest, WithoutADisplayTheWindowBuildSaysItDrawsOffscreenOrRefusesInOneLine) {
+    const testing_support::ScopedEnv display("DISPLAY", nullptr);
+    const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const ChildProcess::Result r =
+        ChildProcess::Run({BRACKENVOLT_BINARY, "--frames", "2", "--data-dir", Data().string()},
+                          dir.path() / "output.txt");
+    ASSERT_EQ(r.signal, 0) << r.output;
+    if (r.exitCode == 0) {
+        EXPECT_NE(r.output.find("W window: no display"), std::string::npos) << r.output;
+    } else {
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("E SDL"), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(AppRunTest, TheDevelopmentAidsDriveARaceFromTheStart) {

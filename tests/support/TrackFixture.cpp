@@ -1,6 +1,6 @@
 #include "tests/support/TrackFixture.h"
 
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,7 +21,7 @@ void TrackFixture::SetUp() {
     GameData::SaveTutorial(false);
     GameData::SaveFirstPlay(false);
     engine::Resources::SetRoot(std::string(BRACKENVOLT_TEST_DATA_DIR) + "/data/track");
-    engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+    engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
     engine::SceneLoader::Install(world().scenes());
     Make("GameController")->AddComponent<GameController>();
     GameAttribute* race = Make("GameSingleton")->AddComponent<GameAttribute>();

@@ -65,6 +65,7 @@ void BodyRecord::PushState(const glm::vec3& gravity, float dt) {
     // The factors only filter what the solver adds; a velocity set by hand must obey them too.
     rb.velocity_ *= ToGlm(linear);
     rb.angularVelocity_ *= ToGlm(angular);
+    stepVelocity = rb.velocity_;
     body.setLinearVelocity(ToBullet(rb.velocity_));
     body.setAngularVelocity(ToBullet(rb.angularVelocity_));
 }

@@ -36,6 +36,7 @@ public:
     btRigidBody body;
     std::vector<ColliderRecord*> children;  // compound child i is children[i]
     glm::vec3 unitInertia{1.0f};            // inertia of the compound at mass 1
+    glm::vec3 stepVelocity{0.0f};           // the velocity it went into the last step with
     bool dynamic = false;
     bool inWorld = false;
     bool dirty = true;  // the compound no longer matches `children`

@@ -47,6 +47,8 @@ public:
     BodyRecord* body = nullptr;      // the registered rigid body the collider belongs to
     BodyRecord* compound = nullptr;  // set while the shape is a child of that body's compound
     bool inWorld = false;
+    bool live = false;   // enabled on an active object; else parked, out of the world, its contacts ended
+    bool stale = true;   // pose and body to be found afresh at the next sync
     FilterKey key;
     std::size_t index = 0;  // slot in the system's list
 };

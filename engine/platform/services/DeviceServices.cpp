@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/services/MailtoUrl.h"
 #include "engine/platform/services/ServicesEvent.h"
 #include "engine/platform/services/ServicesEventChannel.h"

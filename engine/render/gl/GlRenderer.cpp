@@ -24,7 +24,10 @@ namespace {
 
 const glm::vec4 kWhite(1.0f);
 constexpr int kSkyFaces = 6;
-constexpr const char* kSkyFaceNames[kSkyFaces] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
+// The first sky's faces, then the second's, in the shader's face order.
+constexpr const char* kSkyFaceNames[2][kSkyFaces] = {
+    {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"},
+    {"_FrontTex2", "_BackTex2", "_LeftTex2", "_RightTex2", "_UpTex2", "_DownTex2"}};
 
 void SetVec3(int location, const glm::vec4& v) { glUniform3f(location, v.r, v.g, v.b); }
 
@@ -102,8 +105,8 @@ void GlRenderer::DrawSky(const RenderView& view) {
     SetVec3(ku_.top2, sky.GetColor("_TopColor2"));
     SetVec3(ku_.bottom2, sky.GetColor("_BottomColor2"));
     glUniform1f(ku_.blend, sky.GetFloat("_Blend"));
-    glUniform1i(ku_.hasFaces, BindSkyFaces(sky, "", 0) ? 1 : 0);
-    glUniform1i(ku_.hasFaces2, BindSkyFaces(sky, "2", kSkyFaces) ? 1 : 0);
+    glUniform1i(ku_.hasFaces, BindSkyFaces(sky, 0) ? 1 : 0);
+    glUniform1i(ku_.hasFaces2, BindSkyFaces(sky, 1) ? 1 : 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -112,13 +115,13 @@ void GlRenderer::DrawSky(const RenderView& view) {
     glDepthMask(GL_TRUE);
 }
 
-bool GlRenderer::BindSkyFaces(const Material& sky, const char* suffix, int firstUnit) {
+bool GlRenderer::BindSkyFaces(const Material& sky, int set) {
     const Texture* faces[kSkyFaces];
     for (int i = 0; i < kSkyFaces; ++i) {
-        faces[i] = sky.GetTexture(fmt::format("{}{}", kSkyFaceNames[i], suffix));
+        faces[i] = sky.GetTexture(kSkyFaceNames[set][i]);
         if (!faces[i]) return false;
     }
-    for (int i = 0; i < kSkyFaces; ++i) textures_.Bind(*faces[i], firstUnit + i);
+    for (int i = 0; i < kSkyFaces; ++i) textures_.Bind(*faces[i], set * kSkyFaces + i);
     return true;
 }
 

@@ -51,9 +51,9 @@ private:
     void SetFrameUniforms(const RenderView& view);
     void UploadInstances(const RenderView& view);
     void DrawInstances(const DrawBatch& batch);
-    // Binds the sky's face pictures ("_FrontTex" ... or, with `suffix` "2", "_FrontTex2" ...)
-    // from `firstUnit` on; false when the sky lacks any of them.
-    bool BindSkyFaces(const Material& sky, const char* suffix, int firstUnit);
+    // Binds the face pictures of sky `set` (0: "_FrontTex" ..., 1: "_FrontTex2" ...) to its six
+    // texture units; false when the sky lacks any of them.
+    bool BindSkyFaces(const Material& sky, int set);
     const GlMesh& Upload(const Mesh& mesh);
 
     Window& window_;

@@ -1,7 +1,7 @@
 #include "game/core/services/Dialog.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/services/ServicesPlugin.h"
 
 namespace Orvane {

@@ -1,7 +1,7 @@
 #include "game/core/services/MediationEditorStub.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "game/core/services/OrvaneMediationDelegate.h"
 
 void MediationEditorStub::InitOrvaneWithAppId(const std::string&, OrvaneMediationDelegate* delegateObject,

@@ -5,6 +5,7 @@
 #include "tests/support/WorldFixture.h"
 
 using engine::Event;
+using engine::GameObject;
 
 namespace {
 
@@ -67,6 +68,24 @@ TEST_F(EventObjectTest, HandlerOfADestroyedObjectIsSkipped) {
     StepFrames(1);
     e.Raise();  // must not touch freed memory
     SUCCEED();
+}
+
+TEST_F(EventObjectTest, ALambdaNamingItsOwnerIsSkippedOnceTheOwnerIsDestroyed) {
+    Event<int> e;
+    std::vector<std::string> log;
+    auto* owner = Make("owner")->AddComponent<Receiver>();
+    GameObject* ownerObject = Make("object");
+    e.Add(owner, [&, owner](int v) { log.push_back("component " + std::to_string(v + owner->hits)); });
+    e.Add(ownerObject, [&](int v) { log.push_back("object " + std::to_string(v)); });
+    e.Add([&](int v) { log.push_back("free " + std::to_string(v)); });
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"component 1", "object 1", "free 1"}));
+    log.clear();
+    engine::Object::Destroy(owner);
+    engine::Object::Destroy(ownerObject);
+    StepFrames(1);
+    e.Raise(2);  // the component's lambda would read freed memory
+    EXPECT_EQ(log, (std::vector<std::string>{"free 2"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/engine/data/DataFixture.h"
 
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -25,7 +25,7 @@ std::filesystem::path DataFixture::FixtureRoot(const std::string& set) {
 
 void DataFixture::UseData(const std::string& set) {
     engine::Resources::SetRoot(FixtureRoot(set));
-    engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+    engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
 }
 
 engine::GameObject* DataFixture::Root(const std::string& name) const {

@@ -29,6 +29,19 @@ TEST_F(ColliderBoundsTest, BoxFollowsPositionScaleAndRotation) {
     ExpectBounds(box->bounds(), {10, 1, 0}, {4, 1, 1});
 }
 
+TEST_F(ColliderBoundsTest, FollowsAParentsMoveAndAResizeBetweenReads) {
+    engine::GameObject* truck = Make("Truck");
+    engine::GameObject* go = MakeBox("Trailer", {0, 0, 0});
+    go->transform()->SetParent(truck->transform());
+    auto* box = go->GetComponent<engine::BoxCollider>();
+    ExpectBounds(box->bounds(), {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+
+    truck->transform()->SetPosition({0, 0, 7});
+    ExpectBounds(box->bounds(), {0, 0, 7}, {0.5f, 0.5f, 0.5f});
+    box->size = {2, 2, 2};
+    ExpectBounds(box->bounds(), {0, 0, 7}, {1, 1, 1});
+}
+
 TEST_F(ColliderBoundsTest, SphereTakesTheLargestScaleAxis) {
     engine::GameObject* go = Make("Ball");
     auto* sphere = go->AddComponent<engine::SphereCollider>();

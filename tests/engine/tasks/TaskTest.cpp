@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
 
 using namespace engine;
@@ -19,6 +20,9 @@ public:
         RegisterMethod("Ping", [this] { Mark("ping"); ++calls; });
         RegisterTask("Named", [this] { return Steps("named", 100); });
         RegisterTask<int>("Count", std::function<Task(int)>([this](int n) { return Steps("count", n); }));
+        RegisterTask("Reset", [this] { return StopsItself(); });
+        RegisterTask("ResetInChild", [this] { return AwaitsAStopper(); });
+        RegisterTask("Boom", [this] { return Throws(); });
     }
 
     void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(Time::frameCount())); }
@@ -68,6 +72,28 @@ public:
     Task Immediate() {
         Mark("instant");
         co_return;
+    }
+    // A reset inside a task that stops its owner's tasks by that task's own name.
+    Task StopsItself() {
+        Mark("reset");
+        StopCoroutine("Reset");
+        co_await NextFrame{};
+        Mark("after-reset");
+    }
+    Task AwaitsAStopper() {
+        co_await StopsParent();
+        Mark("after-child");
+    }
+    Task StopsParent() {
+        co_await NextFrame{};
+        Mark("child-resets");
+        StopCoroutine("ResetInChild");
+        co_await NextFrame{};
+        Mark("child-after-reset");
+    }
+    Task Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
     }
 };
 
@@ -143,6 +169,41 @@ TEST_F(TaskTest, StopByNameReachesOnlyTasksStartedByThatNameOnThatOwner) {
     StepFrames(1);
     EXPECT_EQ(r->log, (Log{"named0@0", "handle0@0", "handle1@1"}));
     EXPECT_EQ(other->log.back(), "named1@1");
+}
+
+TEST_F(TaskTest, ANamedTaskStoppedFromInsideItselfEnds) {
+    struct Row {
+        const char* task;
+        Log log;
+    };
+    for (const Row& row : {Row{"Reset", {"reset"}}, Row{"ResetInChild", {"child-resets"}}}) {
+        SCOPED_TRACE(row.task);
+        r->log.clear();
+        r->StartCoroutine(row.task);
+        StepFrames(3);
+        for (auto& mark : r->log) mark.erase(mark.find('@'));
+        EXPECT_EQ(r->log, row.log);
+        EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
+        EXPECT_EQ(world().tasks().CountRunning(r), 0);
+    }
+}
+
+TEST_F(TaskTest, AFailingTaskIsNamedInTheErrorByItsNameOrItsOwner) {
+    struct Row {
+        bool byName;
+        std::string expected;
+    };
+    for (const Row& row : {Row{true, "task 'Boom' of 'runner' ("}, Row{false, "task started by handle of 'runner' ("}}) {
+        testing_support::LogCapture capture(spdlog::level::err);
+        if (row.byName) r->StartCoroutine("Boom");
+        else r->StartCoroutine(r->Throws());
+        StepFrames(1);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        const std::string line = capture.Lines().front();
+        EXPECT_TRUE(line.starts_with(row.expected)) << line;
+        EXPECT_NE(line.find("Runner) ended with an exception: boom"), std::string::npos) << line;
+        EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
+    }
 }
 
 TEST_F(TaskTest, NamedTaskWithArgument) {

@@ -206,6 +206,17 @@ TEST_F(FloorMaterialTest, APlainFloorTakesItsThemeOnItsFloorPieces) {
     EXPECT_EQ(Materials(), (std::vector<std::string>{"Theme1", "Theme1", "none", "none"}));
 }
 
+TEST_F(FloorMaterialTest, TheFirstRendererTurnsBackStraightWhenTheFloorTakesItsMaterial) {
+    const auto renderers = Floor()->floorObj->GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_GE(renderers.size(), 2u);
+    const glm::vec3 turned(0.0f, 90.0f, 0.0f);
+    for (auto* r : renderers) r->transform()->SetLocalEulerAngles(turned);
+    Road().selectFloorMaterial(Floor(), 0);
+
+    EXPECT_NEAR(glm::length(renderers[0]->transform()->localEulerAngles()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(renderers[1]->transform()->localEulerAngles(), turned), 0.0f, 1e-3f);
+}
+
 TEST_F(FloorMaterialTest, TheEntranceJoinsTheOldThemeAtItsBeginning) {
     Road().lastTheme = 0;
     Road().theme = 1;

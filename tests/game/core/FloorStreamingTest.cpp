@@ -202,6 +202,39 @@ TEST_F(FloorStreamingTest, ASparedPoliceItemIsFreeYetSkippedWhileItStaysOnTheRoa
     EXPECT_TRUE(other->getItem.empty());
 }
 
+TEST_F(FloorStreamingTest, TheSearchForAFreeCopyStopsAtTheLanesCount) {
+    Road().Reseted();
+    QueueFloor* floor = Road().queneFloor[1];
+    Road().disableItemsAt(floor, true);
+    Road().patternItem = {Items({{RoadLane::Middle(), 5, kCoin}})};  // one coin in the lane
+    Road().randomItem = 0;
+    std::vector<Item*>& freeCoins = Road().item_Type_Script[0].itemList;
+    ASSERT_GE(freeCoins.size(), 2u);
+    freeCoins[0]->SetItemActive(true);  // still on the road, as a spared copy is
+    const Item* second = freeCoins[1];
+    ASSERT_FALSE(second->IsItemActive());
+    Road().checkTypeItemFormAdd(floor, false);
+
+    EXPECT_TRUE(floor->getItem.empty()) << "the second free copy lies beyond the lane's count of one";
+    EXPECT_EQ(freeCoins[1], second);
+}
+
+TEST_F(FloorStreamingTest, TheTutorialsFasterPatternGoesOnTheQueuedFloorInsteadOfTheRecycledOne) {
+    Road().Reseted();
+    QueueFloor* recycled = Road().queneFloor[0];
+    QueueFloor* faster = Road().queneFloor[2];  // index 1 once the recycled floor is out of the queue
+    Road().disableItemsAt(faster, true);
+    Road().showItemPatternFaster = true;
+    Road().showItemPatternFasterFloor = 1;
+    DriveTo(64.0f);
+    StepFrames(2);
+    FramesUntilLaid();
+
+    EXPECT_FALSE(faster->getItem.empty());
+    EXPECT_TRUE(recycled->getItem.empty());
+    EXPECT_FALSE(Road().showItemPatternFaster) << "only the next pattern comes faster";
+}
+
 TEST_F(FloorStreamingTest, BuildingsFaceTheRoadFromTheirSlots) {
     Road().Reseted();
     const QueueFloor* first = Road().queneFloor.front();

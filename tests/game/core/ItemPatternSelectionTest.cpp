@@ -301,3 +301,103 @@ TEST_F(ItemPatternSelectionTest, TheEndOfTheTutorialMovesTheDifficultyWindowsFor
 }
 
 }  // namespace
+
+namespace {
+
+// --- tunnel timing and lists --------------------------------------------------------------
+
+struct TunnelWindowCase {
+    float raceTime;
+    bool available;
+};
+
+class TunnelLevelZeroTest : public ItemPatternSelectionTest, public testing::WithParamInterface<TunnelWindowCase> {};
+
+// Unlike a level-0 item pattern, a level-0 tunnel is out at both ends of the window's pause.
+TEST_P(TunnelLevelZeroTest, ALevelZeroTunnelIsOutFromTheOpeningWindowsEndToItsReturnBothIncluded) {
+    Road().tunnelTypesAvailableForEachDifficulty.at(TunnelType::ThreeLanesCorridor()) = {true, false};
+    Run().raceTime = GetParam().raceTime;
+    EXPECT_EQ(Road().existsTunnelAtCurrentDifficultyOfType(TunnelType::ThreeLanesCorridor()), GetParam().available);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TunnelLevelZeroTest,
+                         testing::Values(TunnelWindowCase{39.5f, true}, TunnelWindowCase{40.0f, false},
+                                         TunnelWindowCase{114.5f, false}, TunnelWindowCase{115.0f, false},
+                                         TunnelWindowCase{115.5f, true}));
+
+TEST_F(ItemPatternSelectionTest, ARandomTunnelComesOnlyMoreThanThirtySecondsAfterTheLast) {
+    AllowTunnels();
+    Road().noTunnelTime = Run().raceTime - 30.0f;
+    random.Int(kCorridorPattern).Int(3);  // a tunnel pick is refused, then a coin pattern
+    EXPECT_EQ(Road().getItemPattern(false), 3);
+    EXPECT_FALSE(Road().makeTunnel);
+
+    Road().noTunnelTime = Run().raceTime - 30.5f;
+    random.Int(kCorridorPattern).Int(0);
+    EXPECT_EQ(Road().getItemPattern(false), kEntrancePattern);
+    EXPECT_TRUE(Road().makeTunnel);
+}
+
+TEST_F(ItemPatternSelectionTest, ATunnelPieceIsDrawnFromItsListAndTheTwentiethDrawIsTaken) {
+    Road().difficulty = 1;
+    const TunnelType* entrance = TunnelType::ThreeLanesEntrance();
+    Road().tunnelPatternIndexesByTunnelType.at(entrance) = {kEntrancePattern, 5, 7};
+    random.Int(2);
+    EXPECT_EQ(Road().getRandomPatternIndexWithTunnelOfType(entrance, false), 7);
+    random.Int(1);
+    EXPECT_EQ(Road().getRandomPatternIndexWithTunnelOfType(entrance, false), 5);
+
+    // On a first floor no tunnel piece is allowed: after twenty draws the last one stands.
+    Road().tunnelPatternIndexesByTunnelType.at(entrance) = {kEntrancePattern, kCorridorPattern};
+    for (int draw = 0; draw < 19; ++draw) random.Int(0);
+    random.Int(1).Int(0);
+    EXPECT_EQ(Road().getRandomPatternIndexWithTunnelOfType(entrance, true), kCorridorPattern);
+    EXPECT_EQ(random.pending(), 1u);
+}
+
+TEST_F(ItemPatternSelectionTest, TheNextTunnelsLanesAreDrawnUntilTheirCorridorIsAvailable) {
+    Road().difficulty = 1;
+    auto& available = Road().tunnelTypesAvailableForEachDifficulty;
+    available.at(TunnelType::ThreeLanesCorridor()) = {false, false};
+    available.at(TunnelType::TwoLanesLeftCorridor()) = {false, false};
+    available.at(TunnelType::TwoLanesRightCorridor()) = {false, true};
+    random.Int(0).Int(1).Int(2);
+    Road().selectNextTunnelLaneType();
+    EXPECT_EQ(Road().nextTunnelLaneType, TunnelType::LaneType::TwoLanesRight);
+    EXPECT_EQ(random.pending(), 0u);
+
+    // With no corridor available the hundredth draw stands.
+    available.at(TunnelType::TwoLanesRightCorridor()) = {false, false};
+    for (int draw = 0; draw < 99; ++draw) random.Int(0);
+    random.Int(1);
+    Road().selectNextTunnelLaneType();
+    EXPECT_EQ(Road().nextTunnelLaneType, TunnelType::LaneType::TwoLanesLeft);
+    EXPECT_EQ(random.pending(), 0u);
+}
+
+// --- the theme clock ---------------------------------------------------------------------
+
+TEST_F(ItemPatternSelectionTest, TheThemeClockStandsStillWhileThePlayerIsNotRunningOrUnderground) {
+    struct Case {
+        const char* name;
+        bool paused, inTunnel, itemsOn, tutorial;
+        float gain;  // seconds the stamp moves on over one second
+    };
+    const Case cases[] = {
+        {"Running", false, false, true, false, 0.0f},   {"Paused", true, false, true, false, 1.0f},
+        {"InATunnel", false, true, true, false, 1.0f},  {"ItemsOff", true, false, false, false, 0.0f},
+        {"Tutorial", true, false, true, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Race().pause = c.paused;
+        Road().makeTunnel = c.inTunnel;
+        Road().SetShouldInstantiateItems(c.itemsOn);
+        Run().SetTutorial(c.tutorial);
+        const float stamp = Road().themeTime;
+        StepSeconds(1.0);
+        EXPECT_NEAR(Road().themeTime - stamp, c.gain, 0.02f);
+    }
+}
+
+}  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
 #include "game/core/services/OrvaneMediationDelegate.h"
 #include "tests/support/LogCapture.h"

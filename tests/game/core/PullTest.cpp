@@ -110,6 +110,17 @@ TEST_F(PullTest, StartingARaceASaveMeAndTheEndOfARaceSwitchEveryCopyOff) {
     EXPECT_EQ(pool->pull.size(), 2u);
 }
 
+TEST_F(PullTest, ACopyRecycledWhileInViewAndHandedOutAgainStaysOn) {
+    Pull* pool = MakePool(1);
+    engine::GameObject* bomb = Spawn(pool);
+    StepFrames(2);
+    Run().OnPlayerUsedSaveMe.Raise();  // recycled where it is seen: switching off hides it
+    StepFrames(2);
+    ASSERT_EQ(Spawn(pool), bomb);
+    StepSeconds(3.0);
+    EXPECT_TRUE(bomb->activeSelf()) << "leaving the screen by being switched off starts no count";
+}
+
 TEST_F(PullTest, ARecycledCopyHandedOutAgainIsNotSwitchedOffByItsOldTimer) {
     Pull* pool = MakePool(1);
     engine::GameObject* bomb = Spawn(pool);

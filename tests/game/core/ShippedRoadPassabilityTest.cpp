@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TagsAndLayers.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -302,7 +302,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-        engine::TagsAndLayers::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
+        engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
     }
     void TearDown() override {
         while (!scenes_.empty()) scenes_.pop_back();  // the newest first, each inside the world

@@ -219,6 +219,25 @@ TEST_F(SoundManagerTest, FadesRunFromSilenceToFullVolumeAndBackThenStop) {
     EXPECT_FLOAT_EQ(Volume("Rain"), Full("Rain")) << "stopped, ready for the next play";
 }
 
+TEST_F(SoundManagerTest, AFadeThatTakesOverGoesOnFromTheVolumeReachedEitherWay) {
+    LoadMenu();
+    Sound().FadeIn("Rain", 1.0f);
+    StepSeconds(0.5);
+    const float halfUp = Volume("Rain");
+    ASSERT_NEAR(halfUp, 0.5f * Full("Rain"), 0.05f * Full("Rain"));
+    Sound().FadeOut("Rain", 1.0f);
+    StepFrames(1);
+    EXPECT_LT(Volume("Rain"), halfUp) << "down from where the fade-in had got to, not from full volume";
+    EXPECT_GT(Volume("Rain"), halfUp - 0.05f * Full("Rain"));
+
+    StepSeconds(0.2);
+    const float down = Volume("Rain");
+    Sound().FadeIn("Rain", 1.0f);
+    StepFrames(1);
+    EXPECT_GT(Volume("Rain"), down) << "up from where the fade-out had got to, not from silence";
+    EXPECT_LT(Volume("Rain"), down + 0.05f * Full("Rain"));
+}
+
 TEST_F(SoundManagerTest, AFadeThatWouldChangeNothingDoesNothing) {
     LoadMenu();
     Sound().FadeOut("Rain", 0.5f);
@@ -357,6 +376,18 @@ TEST_F(SoundManagerRaceTest, APauseInBossTimeSwapsToTheQuietMainMusicThatStaysQu
     EXPECT_FALSE(Playing("MainMusic"));
     EXPECT_TRUE(Playing("BossMusic"));
     EXPECT_FLOAT_EQ(Volume("BossMusic"), Full("BossMusic"));
+}
+
+TEST_F(SoundManagerRaceTest, ThePauseFadesTheBossMusicOutInAThirdOfASecond) {
+    Sound().ChangeMusicTo("BossMusic", 0.1f);
+    StepSeconds(0.2);
+    Race().Pause();
+    StepSeconds(0.3);
+    EXPECT_TRUE(Playing("BossMusic"));
+    // Within about a frame of the straight line from full volume to silence over 0.35 s.
+    EXPECT_NEAR(Volume("BossMusic"), Full("BossMusic") * (1.0f - 0.3f / 0.35f), 0.06f * Full("BossMusic"));
+    StepSeconds(0.1);
+    EXPECT_FALSE(Playing("BossMusic"));
 }
 
 TEST_F(SoundManagerRaceTest, BackToHomeMakesTheMainMusicCurrentAtItsLevelAndSilencesTheCar) {

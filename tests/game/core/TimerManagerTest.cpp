@@ -174,6 +174,19 @@ TEST_F(TimerManagerTest, ADestroyedOwnersTimersAreNeverCalledAndAreDropped) {
     EXPECT_TRUE(service->timers.empty());
 }
 
+TEST_F(TimerManagerTest, ADestroyedOwnersTimersGoWhateverStateTheGateIsIn) {
+    for (const Gate gate : {Gate::Running, Gate::Paused, Gate::Crashed, Gate::NoRace}) {
+        SCOPED_TRACE(static_cast<int>(gate));
+        engine::GameObject* owner = Make("Owner");
+        service->AddTimer(5.0f, NoteFrame(), owner, false);
+        engine::Object::Destroy(owner);
+        Run({0.1, gate});  // the owner goes at the end of this frame
+        Run({0.1, gate});  // and its timer with the frame after
+        EXPECT_TRUE(service->timers.empty());
+    }
+    EXPECT_TRUE(fired.empty());
+}
+
 // --- callbacks that change the timers ---------------------------------------------------------
 
 TEST_F(TimerManagerTest, ACallbackThatReschedulesItsOwnerLeavesJustTheNewTimerAlreadyAdvanced) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/data/DataError.h"
+#include "engine/data/InertScene.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
 #include "game/core/GameController.h"
 #include "game/core/services/OrvaneMediation.h"
@@ -164,6 +169,38 @@ TEST_F(HubCallbackTest, TheFirstBannerAndInterstitialLoadsAskForTheirAdOnceOther
 
     EXPECT_EQ(requests->bannerZones, (std::vector<std::string>{"banner-whole-game"}));
     EXPECT_EQ(requests->interstitialZones, (std::vector<std::string>{"enter-game"}));
+}
+
+// ---- the hub's data ----
+
+class HubDataTest : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::Resources::SetRoot(std::filesystem::path(BRACKENVOLT_TEST_DATA_DIR) / "data" / "hub");
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot({});
+        WorldFixture::TearDown();
+    }
+};
+
+TEST_F(HubDataTest, AnAppIdThatIsNotTwentyFourHexDigitsStopsTheSceneNamingTheField) {
+    for (const char* scene : {"NoAppId", "ShortAppId", "NotHexAppId"}) {
+        SCOPED_TRACE(scene);
+        const std::string file = std::string("scenes/") + scene + ".json";
+        engine::InertScene scratch(scene);
+        try {
+            engine::SceneLoader::BuildScene(scratch.scene(), file);
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.file, file);
+            EXPECT_EQ(e.field, "AppEventHandler.AppId");
+            EXPECT_NE(std::string(e.what()).find("24 hexadecimal digits"), std::string::npos) << e.what();
+        }
+    }
+    engine::InertScene good("GoodAppId");
+    EXPECT_NO_THROW(engine::SceneLoader::BuildScene(good.scene(), "scenes/GoodAppId.json"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/services/ServicesEvent.h"
 #include "tests/support/LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
 #include "tests/support/TempDir.h"

@@ -1,0 +1,103 @@
+// Coroutine frames and task records come from the scheduler's pool: once it has grown,
+// starting tasks takes nothing from the heap.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Behaviour.h"
+#include "engine/tasks/FramePool.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+// Counts this binary's plain heap allocations while `g_counting` is set.
+bool g_counting = false;
+std::size_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Task;
+
+class Launcher : public engine::Behaviour {
+public:
+    int steps = 0;
+    Launcher() { RegisterTask("AVeryLongNameForANamedTask", [this] { return Pulse(2); }); }
+    Task Pulse(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++steps;
+            co_await engine::NextFrame{};
+        }
+    }
+    Task Sleep() { co_await engine::WaitForSeconds{0.05f}; }
+    Task Nested() { co_await Pulse(1); }
+    void LaunchAll() {
+        StartCoroutine(Pulse(1));
+        StartCoroutine(Sleep());
+        StartCoroutine(Nested());
+        StartCoroutine("AVeryLongNameForANamedTask");
+    }
+};
+
+class TaskFramePoolTest : public testing_support::WorldFixture {
+protected:
+    std::size_t CountAllocations(const std::function<void()>& f) {
+        g_allocations = 0;
+        g_counting = true;
+        f();
+        g_counting = false;
+        return g_allocations;
+    }
+};
+
+TEST_F(TaskFramePoolTest, StartingTasksInASteadyFrameAllocatesNothing) {
+    auto* launcher = Make("l")->AddComponent<Launcher>();
+    StepFrames(1);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {  // grows the pool and the lists
+        launcher->LaunchAll();
+        StepFrames(5);
+    }
+    EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
+    const int before = launcher->steps;
+    const std::size_t allocations = CountAllocations([&] {
+        for (int round = 0; round < 3; ++round) {
+            launcher->LaunchAll();
+            StepFrames(5);
+        }
+    });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(launcher->steps - before, 3 * 4);  // the tasks did run
+    EXPECT_EQ(world().tasks().frames().blocksInUse(), 0u);
+}
+
+TEST_F(TaskFramePoolTest, ATaskThatOutlivesItsWorldIsFreedSafely) {
+    auto* launcher = Make("l")->AddComponent<Launcher>();
+    Task unstarted = launcher->Pulse(3);  // its frame lives in this world's pool
+    launcher->StartCoroutine(launcher->Pulse(100));
+    world_.reset();
+    unstarted = Task();  // the pool went with its last block; under the sanitizers a leak or a bad free fails
+    SUCCEED();
+}
+
+TEST(FramePoolTest, BlocksAreReusedByClassAndLargeOnesComeFromTheHeap) {
+    auto* pool = new engine::FramePool;
+    void* small = pool->Allocate(40);
+    engine::FramePool::Deallocate(small);
+    EXPECT_EQ(pool->Allocate(48), small);  // same class, same block
+    void* large = pool->Allocate(64 * 1024);
+    EXPECT_EQ(pool->blocksInUse(), 1u);   // the large one is not the pool's
+    engine::FramePool::Deallocate(large);
+    engine::FramePool::Deallocate(small);
+    EXPECT_EQ(pool->blocksInUse(), 0u);
+    engine::FramePool::Retire(pool);
+}
+
+}  // namespace
