@@ -80,6 +80,7 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
+    bool registered_ = false;      // counted by the world (Transforms are not)
     bool linked_ = false;          // in the world's hook lists: started, active and enabled
     std::uint8_t hooks_ = kAllFrameHooks;  // the frame hooks its class overrides
     std::uint64_t sequence_ = 0;   // creation order: the scene order for Start

@@ -37,12 +37,15 @@ Subsystem* World::AddSubsystem(std::unique_ptr<Subsystem> s) {
 void World::Register(Component* c) {
     c->sequence_ = ++nextSequence_;
     if (dynamic_cast<Transform*>(c)) return;  // transforms have no frame hooks
+    c->registered_ = true;
     ++componentCount_;
     if (batchDepth_ > 0) batch_.push_back(c);
 }
 
 void World::Unregister(Component* c) {
-    if (c->sequence_ == 0 || dynamic_cast<Transform*>(c)) return;
+    // Called from ~Component, where the dynamic type is no longer known.
+    if (!c->registered_) return;
+    c->registered_ = false;
     --componentCount_;
     LinkHooks(c, false);
     if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -163,7 +166,7 @@ void World::StepFrames(int frames) {
 
 void World::StepSeconds(double seconds) {
     const double end = Time::time_ + seconds - Time::kEpsilon;
-    while (Time::time_ < end) Frame();
+    while (!paused_ && Time::time_ < end) Frame();  // paused, game time would never get there
 }
 
 void World::QueueDestroy(Object* obj, float delay) {

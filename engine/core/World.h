@@ -39,6 +39,7 @@ public:
     // While paused a frame only polls the subsystems' events (which may resume it).
     void Frame(double delta = -1.0);
     void StepFrames(int frames);
+    // Frames until `seconds` of game time have passed; returns at once while paused.
     void StepSeconds(double seconds);
 
     SceneManager& scenes() { return *scenes_; }

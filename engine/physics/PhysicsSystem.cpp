@@ -130,7 +130,10 @@ void PhysicsSystem::AddCollider(Collider& c) {
 void PhysicsSystem::ParkCollider(Collider& c) {
     detail::ColliderRecord* r = c.record_;
     if (!r || !r->live) return;
-    PlaceInCompound(*r, nullptr);
+    if (detail::BodyRecord* compound = r->compound) {
+        PlaceInCompound(*r, nullptr);
+        SyncBody(*compound);  // at once: the compound must not keep a shape that may be freed before the next step
+    }
     RemoveFromWorld(*r);
     r->body = nullptr;
     r->live = false;
@@ -141,9 +144,7 @@ void PhysicsSystem::ParkCollider(Collider& c) {
 void PhysicsSystem::DropCollider(Collider& c) {
     detail::ColliderRecord* r = c.record_;
     if (!r) return;
-    detail::BodyRecord* compound = r->compound;
     ParkCollider(c);
-    if (compound) SyncBody(*compound);  // the compound must not keep the shape about to be freed
     c.system_ = nullptr;
     c.record_ = nullptr;
     SwapRemove(impl_->colliders, *r);

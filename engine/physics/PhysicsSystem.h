@@ -23,7 +23,7 @@ class ColliderRecord;
 
 // The physics of one world. After every FixedUpdate it brings the simulation up to date
 // with the transforms, steps it, writes dynamic bodies back to their transforms and
-// raises the trigger callbacks of the step. Add it to the world before creating colliders:
+// raises the trigger and collision callbacks of the step. Add it to the world before creating colliders:
 // a collider enabled while there is none stays inert until it is enabled again.
 class PhysicsSystem final : public Subsystem {
 public:

@@ -51,7 +51,7 @@ public:
     static GameController* instace;
     static GameController* Instance() { return instace; }
 
-    // An intro wait that has not ended after this long gives up and goes on.
+    // An intro wait that has not ended after this many seconds of game time gives up and goes on.
     static constexpr float kIntroWaitLimit = 30.0f;
 
     // Tuning read by other parts of the game.

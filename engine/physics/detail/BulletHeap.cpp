@@ -43,8 +43,10 @@ std::uint32_t& ClassTag(void* raw) { return *static_cast<std::uint32_t*>(raw); }
 }  // namespace
 
 void BulletHeap::Install() {
+#if !defined(__SANITIZE_ADDRESS__)
     static std::once_flag once;
     std::call_once(once, [] { btAlignedAllocSetCustom(&BulletHeap::Allocate, &BulletHeap::Free); });
+#endif
 }
 
 void* BulletHeap::Allocate(std::size_t size) {

@@ -11,7 +11,8 @@ namespace engine::detail {
 class BulletHeap {
 public:
     // Installs the heap as Bullet's allocator; once per process, before Bullet allocates
-    // anything (the first PhysicsSystem does it).
+    // anything (the first PhysicsSystem does it). Not under the address sanitizer: there Bullet
+    // keeps the plain heap, so a block used after it was freed is still found.
     static void Install();
 
 private:

@@ -53,6 +53,20 @@ TEST_F(DestroyTest, DestroyRunsDisableThenDestroyOnEveryComponentOfTheTree) {
     EXPECT_EQ(tail, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 }
 
+TEST_F(DestroyTest, TheWorldsComponentCountFollowsCreationAndDestruction) {
+    const std::size_t before = world().componentCount();
+    GameObject* go = Make("a");
+    Make("child", go->transform())->AddComponent<LoggingBehaviour>();
+    auto* b = go->AddComponent<LoggingBehaviour>();
+    EXPECT_EQ(world().componentCount(), before + 2);  // Transforms are not counted
+    Object::Destroy(b);
+    StepFrames(1);
+    EXPECT_EQ(world().componentCount(), before + 1);
+    Object::Destroy(go);
+    StepFrames(1);
+    EXPECT_EQ(world().componentCount(), before);
+}
+
 TEST_F(DestroyTest, DestroyingAComponentLeavesTheObject) {
     GameObject* go = Make("a");
     auto* b = go->AddComponent<LoggingBehaviour>();

@@ -128,6 +128,7 @@ TEST_F(FrameSemanticsTest, WhileTheApplicationIsPausedTheWorldStandsStill) {
 
     engine::Application::NotifyPause(true);
     StepFrames(30);
+    StepSeconds(1.0);  // returns: game time cannot get there
     EXPECT_EQ(log, (Log{"pause"}));
     EXPECT_EQ(Time::time(), time);
     EXPECT_EQ(Time::frameCount(), frames);

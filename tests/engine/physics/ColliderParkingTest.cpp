@@ -94,4 +94,23 @@ TEST_F(ColliderParkingTest, PartOfADynamicBodyRejoinsItsBody) {
     EXPECT_NEAR(crate->transform()->position().y, 1.0f, 0.05f);  // it rests on its hull again
 }
 
+TEST_F(ColliderParkingTest, PartOfADynamicBodyDestroyedWhileParkedLeavesTheBodyWhole) {
+    MakeBox("Floor", {0, 0, 0}, {10, 1, 10});
+    engine::GameObject* crate = Make("Crate");
+    crate->transform()->SetPosition({0, 1, 0});
+    crate->AddComponent<engine::Rigidbody>();
+    engine::GameObject* hull = MakeBox("Hull", {0, 1, 0});
+    hull->transform()->SetParent(crate->transform());
+    engine::GameObject* roof = MakeBox("Roof", {0, 2, 0});
+    roof->transform()->SetParent(crate->transform());
+    FixedSteps(10);
+
+    hull->SetActive(false);
+    engine::Object::Destroy(hull);
+    FixedSteps(60);
+
+    // The roof alone holds it up now, a unit higher.
+    EXPECT_NEAR(crate->transform()->position().y, 0.0f, 0.05f);
+}
+
 }  // namespace

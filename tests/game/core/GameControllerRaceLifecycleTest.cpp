@@ -28,11 +28,6 @@ namespace {
 
 class RaceLifecycleTest : public testing_support::GameSceneFixture {
 protected:
-    void StartRace() {
-        SkipTutorial();
-        LoadGame();
-        ASSERT_TRUE(PlayRace());
-    }
     static void FinishRace() {
         KillPlayer();
         Run().ResetGame();
@@ -49,6 +44,7 @@ protected:
 };
 
 TEST_F(RaceLifecycleTest, ANewRaceStartsFromNothingSoTheLastRaceIsBankedOnlyOnce) {
+    LoadMenu();
     StartRace();
     Race().coin = 7;
     Race().bill = 2;
@@ -65,6 +61,7 @@ TEST_F(RaceLifecycleTest, ANewRaceStartsFromNothingSoTheLastRaceIsBankedOnlyOnce
 }
 
 TEST_F(RaceLifecycleTest, ResetGameReturnsTheUnspentNitroChargesToTheStock) {
+    LoadMenu();
     StartRace();
     const int stock = ShopCharacter::Instance()->GetImpulsesOwned();
     Run().raceTapTurbo = 2;
@@ -87,6 +84,7 @@ class BestDistanceReportTest : public RaceLifecycleTest, public ::testing::WithP
 TEST_P(BestDistanceReportTest, OnlyASignedInPlayersNewBestGoesToTheLeaderboard) {
     GameData::SavePlayerConnected(GetParam().signedIn);
     GameData::SaveHighScore(GetParam().storedBest);
+    LoadMenu();
     StartRace();
     Race().distance = 1234.5f;
     testing_support::LogCapture log;
@@ -102,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BestDistanceReportTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceLifecycleTest, ClosingTheRaceParksEveryPoliceCarUnpausesAndEndsTheFirstUse) {
+    LoadMenu();
     StartRace();
     WaitForPoliceCars();
     ASSERT_TRUE(RandomCars().front()->Run());
@@ -121,6 +120,7 @@ TEST_F(RaceLifecycleTest, EveryRaceStartIsCountedInTheStoreAtOnce) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "prefs.sqlite";
     engine::PlayerPrefs::Open(file);
+    LoadMenu();
     StartRace();
     Run().EndPlaying();
     Run().StartPlaying();
@@ -130,6 +130,7 @@ TEST_F(RaceLifecycleTest, EveryRaceStartIsCountedInTheStoreAtOnce) {
 }
 
 TEST_F(RaceLifecycleTest, TheRaceStartRecoveryLastsTenSeconds) {
+    LoadMenu();
     StartRace();
     StepSeconds(4.0);
 
@@ -160,6 +161,7 @@ protected:
 
 TEST_P(ChaseGapTest, TheVehiclesCameraChoiceSetsTheChasingCarsGap) {
     SelectedVehicle().cameraNearer = GetParam().cameraNearer;
+    LoadMenu();
     StartRace();
 
     EXPECT_FLOAT_EQ(Run().GetEnemyFollowDistance(), GetParam().chaseGap);
@@ -173,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChaseGapTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceLifecycleTest, OnlyRunningPoliceCarsAreActiveTheLargeOneLast) {
+    LoadMenu();
     StartRace();
     WaitForPoliceCars();
     EXPECT_TRUE(Run().GetActiveEnemies().empty());
@@ -183,6 +186,7 @@ TEST_F(RaceLifecycleTest, OnlyRunningPoliceCarsAreActiveTheLargeOneLast) {
 }
 
 TEST_F(RaceLifecycleTest, ThePlayerIsNotRunningWhileTheRoadIsNotLoaded) {
+    LoadMenu();
     StartRace();
     ASSERT_TRUE(Run().PlayerIsRunning());
     PatternSystem::Instance()->loadingComplete = false;
@@ -191,6 +195,7 @@ TEST_F(RaceLifecycleTest, ThePlayerIsNotRunningWhileTheRoadIsNotLoaded) {
 }
 
 TEST_F(RaceLifecycleTest, TheCloudKeepsNinetyUnitsAheadOfTheCamera) {
+    LoadMenu();
     StartRace();
     engine::Transform* cloud = Run().cloudParticles->transform();
     const glm::vec3 before = cloud->position();
@@ -204,6 +209,7 @@ TEST_F(RaceLifecycleTest, TheCloudKeepsNinetyUnitsAheadOfTheCamera) {
 }
 
 TEST_F(RaceLifecycleTest, PauseStopsTheCarsRaceAnimationAndResumeBringsItAndTheSoundBack) {
+    LoadMenu();
     StartRace();
     // The shipped vehicles have no clips yet: give the car its race animation.
     Controller* car = Run().GetPlayerController();

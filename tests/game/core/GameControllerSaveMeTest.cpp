@@ -68,10 +68,9 @@ class SaveMeResetTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        SkipTutorial();
         GameData::SaveUsedSaveMe(true);  // a paid save-me
-        LoadGame();
-        ASSERT_TRUE(PlayRace());
+        LoadMenu();
+        StartRace();
         Run().newEnemyOdds = 0.0f;  // the tests launch the police cars themselves
         StepSeconds(Run().initEnemyRandomTime + 0.5);  // the police cars are placed
     }

@@ -33,7 +33,6 @@ protected:
         GameSceneFixture::SetUp();
         plugin = std::make_unique<engine::AdMediationPlugin>(engine::AdSettings{},
                                                              engine::AdMediationPlugin::TimeSource::Manual);
-        SkipTutorial();
     }
     void TearDown() override {
         plugin->Shutdown();
@@ -69,7 +68,7 @@ protected:
 
 TEST_F(HubAdsTest, TheHubSetsUpTheAdsShowsTheBannerAndTheFirstInterstitialOnce) {
     testing_support::LogCapture log;
-    LoadGame();
+    LoadMenu();
     AdsAdvance(engine::AdSettings{}.loadDelaySeconds);
     AdsAdvance(0.0);
 
@@ -87,7 +86,7 @@ TEST_F(HubAdsTest, TheHubSetsUpTheAdsShowsTheBannerAndTheFirstInterstitialOnce) 
 
 TEST_F(HubAdsTest, TheScoreMenuInterstitialFollowsTheFirstFinishedRaceThenEverySecondOne) {
     testing_support::LogCapture log;
-    LoadGame();
+    LoadMenu();
     AdsAdvance(engine::AdSettings{}.loadDelaySeconds);
     CloseAd();  // "enter-game"
 

@@ -35,15 +35,11 @@ namespace {
 
 class ShopTest : public testing_support::GameSceneFixture {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        SkipTutorial();
-    }
     static ShopCharacter& Shop() { return *ShopCharacter::Instance(); }
 };
 
 TEST_F(ShopTest, SelectingAVehicleOfTheCatalogueSavesItAndAnyOtherIndexIsRefused) {
-    LoadGame();
+    LoadMenu();
     auto& vehicles = Purchases::PurchasesManager::Instance()->Vehicles();
     vehicles.push_back(vehicles.front());  // the catalogue lives for the process: taken out again below
     Shop().SelectCar(1);
@@ -60,7 +56,7 @@ TEST_F(ShopTest, SelectingAVehicleOfTheCatalogueSavesItAndAnyOtherIndexIsRefused
 }
 
 TEST_F(ShopTest, AddingConsumablesShowsTheNewStockOnTheHud) {
-    LoadGame();
+    LoadMenu();
     struct Case {
         const char* name;
         std::function<void(ShopCharacter&)> add;
@@ -94,7 +90,7 @@ class CollectMissionLoadTest : public ShopTest, public ::testing::WithParamInter
 TEST_P(CollectMissionLoadTest, TheSavedMissionIsCurrentWhenTheListHasIt) {
     GameData::SaveCollectMission(GetParam().saved);
     GameData::SaveCollectAmount(4);
-    LoadGame();
+    LoadMenu();
 
     EXPECT_EQ(CollectMission::instance->GetCurrentMission(), GetParam().current);
     EXPECT_EQ(CollectMission::instance->GetCurrentAmount(), 4);

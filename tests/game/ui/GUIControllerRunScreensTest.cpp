@@ -21,11 +21,6 @@ namespace {
 
 class RunScreensTest : public testing_support::GameSceneFixture {
 protected:
-    void StartRace() {
-        SkipTutorial();
-        LoadGame();
-        ASSERT_TRUE(PlayRace());
-    }
     static GUIController& Gui() { return *GUIController::Instance(); }
     // A screen the scene does not have yet, as an object of its own.
     engine::GameObject* Screen(const char* name) {
@@ -42,6 +37,7 @@ protected:
 
 TEST_F(RunScreensTest, ARunThatTiesTheBestHoldsTheNewRecordScreenAndCountsARecord) {
     GameData::SaveHighScore(900);
+    LoadMenu();
     StartRace();
     Gui().panelInfoRecord = Screen("PanelInfoRecord");
     FinishRace(1500.7f);
@@ -57,6 +53,7 @@ TEST_F(RunScreensTest, ARunThatTiesTheBestHoldsTheNewRecordScreenAndCountsARecor
 
 TEST_F(RunScreensTest, ARunBelowTheBestGoesStraightToTheScore) {
     GameData::SaveHighScore(5000);
+    LoadMenu();
     StartRace();
     Gui().panelInfoRecord = Screen("PanelInfoRecord");
     FinishRace(1500.0f);
@@ -69,6 +66,7 @@ TEST_F(RunScreensTest, ARunBelowTheBestGoesStraightToTheScore) {
 
 TEST_F(RunScreensTest, AMagicBoxPickedUpHoldsTheBoxRewardBeforeTheScore) {
     GameData::SaveHighScore(5000);
+    LoadMenu();
     StartRace();
     Run().magicBoxCount = 1;
     FinishRace(10.0f);
@@ -98,6 +96,7 @@ class ScoreFactorTest : public RunScreensTest, public ::testing::WithParamInterf
 
 TEST_P(ScoreFactorTest, TheLabelShowsTheFactorTheDistanceGrowsBy) {
     const FactorCase& c = GetParam();
+    LoadMenu();
     StartRace();
     Missions::Instance()->scoreMultiply = c.missionLevel;
     Controller* car = Run().GetPlayerController();
@@ -124,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunScreensTest, TheTutorialsEndShowsTheGoSignForTwoSeconds) {
+    LoadMenu();
     StartRace();
     Gui().goAnim = Screen("Go");
     Gui().OnTutorialFinished();
@@ -144,6 +144,7 @@ TEST_F(RunScreensTest, ARaceStartRenewsTheMissionsWhoseTimeRanOutAndKeepsTheOthe
     GameData::SaveTimeCollectMission(now + engine::Clock::TicksPerDay);  // still running
     GameData::SaveCollectMission(1);
     GameData::SaveCollectAmount(4);
+    LoadMenu();
     StartRace();
 
     const DailyMission& daily = *DailyMission::instance;
