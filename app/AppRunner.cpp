@@ -32,7 +32,13 @@
 
 namespace app {
 
-AppRunner::AppRunner(AppOptions options) : options_(std::move(options)) {}
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+AppRunner::AppRunner(AppOptions options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
 
 AppRunner::~AppRunner() = default;
 
@@ -118,11 +124,13 @@ bool AppRunner::Finished(long framesRun) const {
 void AppRunner::Loop() {
     if (options_.stats) stats_ = std::make_unique<FrameStats>(options_.frames ? static_cast<std::size_t>(*options_.frames) : 1u << 16);
     for (long frames = 0; !Finished(frames); ++frames) {
+        const bool loading = world_->scenes().isLoading();
         // While the loading scene builds the game scene, frames run as fast as they can.
-        if (window_) window_->SetPaced(!world_->scenes().isLoading());
+        if (window_) window_->SetPaced(!loading);
         if (stats_) MeasuredFrame();
         else world_->Frame();
         if (options_.race) race_.AfterFrame();
+        if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));
     }
 }
 
@@ -130,8 +138,7 @@ void AppRunner::MeasuredFrame() {
     const std::size_t allocationsBefore = bench::allocations();
     const auto start = std::chrono::steady_clock::now();
     world_->Frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    stats_->Record({seconds, render_->drawCalls(), bench::allocations() - allocationsBefore, render_->visibleRenderers()});
+    stats_->Record({SecondsSince(start), render_->drawCalls(), bench::allocations() - allocationsBefore, render_->visibleRenderers()});
 }
 
 int AppRunner::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -52,6 +53,7 @@ private:
     engine::ScriptedInputSource* script_ = nullptr;  // owned by the world's input system
     RaceStarter race_;
     std::unique_ptr<FrameStats> stats_;  // with --stats
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace app

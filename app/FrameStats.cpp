@@ -63,6 +63,7 @@ std::string FrameStats::Report(bool allocationsCounted) const {
         out += "allocations per frame: not counted in this build\n";
     }
     out += fmt::format("visible renderers: median {:.0f}, max {:.0f}\n", visible.median, visible.max);
+    if (loadingSeconds_ >= 0.0) out += fmt::format("loading: {:.0f} ms to the loaded scene's activation\n", loadingSeconds_ * 1e3);
     return out;
 }
 

@@ -20,6 +20,8 @@ public:
     explicit FrameStats(std::size_t expectedFrames);
 
     void Record(const Frame& frame) { frames_.push_back(frame); }
+    // From the program's start to the end of the frame that activated the loaded scene.
+    void SetLoading(double seconds) { loadingSeconds_ = seconds; }
     std::size_t size() const { return frames_.size(); }
 
     // Lines of the report: medians, 99th percentiles and maxima; allocations as the mean
@@ -28,6 +30,7 @@ public:
 
 private:
     std::vector<Frame> frames_;
+    double loadingSeconds_ = -1.0;
 };
 
 }  // namespace app

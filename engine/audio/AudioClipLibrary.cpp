@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundRecipeReader.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
@@ -37,13 +36,13 @@ void AudioClipLibrary::Load(const nlohmann::json& recipes, const std::string& fi
     float seconds = 0.0f;
     for (const auto& [name, recipe] : recipes["clips"].items()) {
         if (clips_.contains(name)) throw DataError(file, "clip '" + name + "'", "", "a clip of this name is already loaded");
-        const auto segments = SoundRecipeReader(file, name).Read(recipe);
+        auto segments = SoundRecipeReader(file, name).Read(recipe);
         seconds += SoundRecipeReader::Length(segments);
         if (seconds > kMostSecondsPerFile)
             throw DataError(file, "clip '" + name + "'", "",
                             fmt::format("the file's clips up to this one last {} s; a file may hold at most {} s of sound",
                                         seconds, kMostSecondsPerFile));
-        loaded.emplace(name, std::make_unique<AudioClip>(name, SoundSynth::Render(segments)));
+        loaded.emplace(name, std::make_unique<AudioClip>(name, std::move(segments)));
     }
     clips_.merge(loaded);
 }

@@ -34,6 +34,10 @@ float WaveAt(SoundSegment::Wave wave, double phase, NoiseSource& noise) {
     return 0.0f;
 }
 
+std::size_t SegmentSamples(const SoundSegment& s) {
+    return static_cast<std::size_t>(std::lround(s.duration * AudioClip::kFrequency));
+}
+
 float Envelope(const SoundSegment& s, float t) {
     float e = 1.0f;
     if (s.attack > 0.0f) e = std::min(e, t / s.attack);
@@ -42,12 +46,19 @@ float Envelope(const SoundSegment& s, float t) {
 }
 }  // namespace
 
+std::size_t SoundSynth::SampleCount(const std::vector<SoundSegment>& segments) {
+    std::size_t count = 0;
+    for (const SoundSegment& s : segments) count += SegmentSamples(s);
+    return count;
+}
+
 std::vector<std::int16_t> SoundSynth::Render(const std::vector<SoundSegment>& segments) {
     std::vector<std::int16_t> out;
+    out.reserve(SampleCount(segments));
     NoiseSource noise;
     double phase = 0.0;
     for (const SoundSegment& s : segments) {
-        const auto count = static_cast<std::size_t>(std::lround(s.duration * AudioClip::kFrequency));
+        const std::size_t count = SegmentSamples(s);
         for (std::size_t i = 0; i < count; ++i) {
             const float t = static_cast<float>(i) / AudioClip::kFrequency;
             const float freq = s.freq + (s.freqEnd - s.freq) * (t / s.duration);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace engine {
 class SoundSynth {
 public:
     static std::vector<std::int16_t> Render(const std::vector<SoundSegment>& segments);
+    // How many samples Render makes, without making them.
+    static std::size_t SampleCount(const std::vector<SoundSegment>& segments);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 
 namespace engine {
@@ -11,9 +12,12 @@ class Object;
 class CopyContext {
 public:
     std::unordered_map<const Object*, Object*> copies;
+    // Told of every object a copied field refers to; lets a tool learn what fields point at.
+    std::function<void(const Object*)> onRemap;
 
     template <class T> T* Remap(T* original) const {
         if (!original) return nullptr;
+        if (onRemap) onRemap(original);
         auto it = copies.find(original);
         return it == copies.end() ? original : static_cast<T*>(it->second);
     }

@@ -25,7 +25,10 @@ GameObject* PrefabCache::Load(const std::string& relativePath) {
     // Keyed by where the file is, so a change of data root never serves a stale template.
     const std::string key = (Resources::root() / relativePath).lexically_normal().string();
     Handle<GameObject>& entry = templates_[key];
-    if (!entry) entry = SceneLoader::BuildPrefab(scene_, relativePath, holder_->transform());
+    if (!entry) {
+        entry = SceneLoader::BuildPrefab(scene_, relativePath, holder_->transform());
+        if (templateStep_ && entry) templateStep_(*entry.get());
+    }
     return entry.get();
 }
 

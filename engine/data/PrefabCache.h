@@ -27,10 +27,16 @@ public:
 
     GameObject* Load(const std::string& relativePath);
 
+    // Run on every template once it is built, before any copy is made (the render system
+    // merges static parts here); null for none.
+    using TemplateStep = void (*)(GameObject& root);
+    static void SetTemplateStep(TemplateStep step) { templateStep_ = step; }
+
 private:
     Scene scene_;
     GameObject* holder_;
     std::unordered_map<std::string, Handle<GameObject>> templates_;
+    inline static TemplateStep templateStep_ = nullptr;
 };
 
 }  // namespace engine

@@ -57,10 +57,11 @@ bool LensFlare::HiddenFrom(const RenderView& view) const {
     const glm::vec3 target = transform()->position();
     const glm::vec4 eye = view.view * glm::vec4(target, 1.0f);
     if (eye.z >= 0.0f) return true;  // behind the camera (eye space looks down -z)
-    for (const MeshRenderer* r : view.renderers) {
+    for (const DrawItem& item : view.items) {
         // Its own lamp housing does not hide a flare.
-        if (r->transform() == transform() || transform()->IsChildOf(r->transform())) continue;
-        if (SegmentHitsBox(view.eyePosition, target, r->bounds())) return true;
+        const Transform* holder = item.transform();
+        if (holder == transform() || transform()->IsChildOf(holder)) continue;
+        if (SegmentHitsBox(view.eyePosition, target, item.bounds())) return true;
     }
     return false;
 }

@@ -1,11 +1,11 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Transform.h"
+#include "engine/render/LiveRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFieldCodecs.h"
+#include "engine/render/StaticMeshGroup.h"
 
 namespace engine {
 
@@ -14,24 +14,71 @@ BV_REFLECT(MeshRenderer, Component,
            MakeField<MeshRenderer>("material", &MeshRenderer::material_))
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> renderers;
+LiveRegistry<MeshRenderer>& Registry() {
+    static LiveRegistry<MeshRenderer> renderers;
     return renderers;
 }
+std::uint64_t g_nextSerial = 0;
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return Registry(); }
+const std::vector<MeshRenderer*>& MeshRenderer::live() { return Registry().items(); }
 
-MeshRenderer::~MeshRenderer() { std::erase(Registry(), this); }
+std::vector<MeshRenderer*>& MeshRenderer::leftWhileSeen() { return Registry().left(); }
 
-void MeshRenderer::Awake() { Registry().push_back(this); }
+MeshRenderer::~MeshRenderer() {
+    Unregister();
+    Registry().Forget(this);
+}
+
+void MeshRenderer::Awake() { serial_ = ++g_nextSerial; }
+
+void MeshRenderer::OnEnable() {
+    enabledNow_ = true;
+    if (!group_) Register();
+}
+
+void MeshRenderer::OnDisable() {
+    enabledNow_ = false;
+    // Switched off alone while the rest of its prefab stays drawn: it is no longer static.
+    if (group_ && group_->isActiveAndEnabled()) group_->Dissolve();
+    Unregister();
+}
+
+void MeshRenderer::Register() {
+    if (live_ || serial_ == 0) return;
+    live_ = true;
+    Registry().Add(this, serial_);
+}
+
+void MeshRenderer::Unregister() {
+    if (!live_) return;
+    live_ = false;
+    Registry().Remove(this, serial_, visible_);
+}
+
+void MeshRenderer::JoinGroup(StaticMeshGroup* group) {
+    group_ = group;
+    Unregister();
+}
+
+void MeshRenderer::LeaveGroup() {
+    group_ = nullptr;
+    if (enabledNow_) Register();
+}
+
+void MeshRenderer::SetMesh(const Mesh* mesh) {
+    if (group_) group_->Dissolve();
+    mesh_ = mesh;
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (group_) group_->Dissolve();
     material_ = std::move(material);
     ownsMaterial_ = false;
 }
 
 Material* MeshRenderer::material() {
+    if (group_) group_->Dissolve();
     if (!ownsMaterial_) {
         auto own = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
         own->name += " (Instance)";

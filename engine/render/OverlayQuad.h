@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -16,5 +18,12 @@ struct OverlayQuad {
     glm::vec4 color{1.0f};  // multiplies the texture; straight alpha
     const OverlayTexture* texture = nullptr;  // required
 };
+
+// The end of the run of quads from `first` on that share its texture: one draw call.
+inline std::size_t EndOfTextureRun(std::span<const OverlayQuad> quads, std::size_t first) {
+    std::size_t end = first + 1;
+    while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+    return end;
+}
 
 }  // namespace engine

@@ -15,6 +15,9 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StaticMeshGroup.h"
+#include "engine/render/StaticPartMerger.h"
+#include "engine/data/PrefabCache.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/null/NullRenderer.h"
@@ -26,9 +29,10 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
     Shader::ResetGlobals();
     MaterialLibrary::Clear();
     TextureLibrary::Clear();
+    PrefabCache::SetTemplateStep(&StaticPartMerger::Merge);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() { PrefabCache::SetTemplateStep(nullptr); }
 
 std::unique_ptr<RenderSystem> RenderSystem::Headless() {
     return std::make_unique<RenderSystem>(std::make_unique<NullRenderer>());
@@ -53,7 +57,7 @@ void RenderSystem::PrepareViews() {
         v.view = v.camera->worldToCameraMatrix();
         v.projection = v.camera->projectionMatrix();
         v.eyePosition = v.camera->transform()->position();
-        v.renderers.clear();
+        v.items.clear();
         frustums_.emplace_back(v.projection * v.view);
     }
 }
@@ -61,13 +65,15 @@ void RenderSystem::PrepareViews() {
 void RenderSystem::CollectViews(bool trackChanges) {
     PrepareViews();
     visibleRenderers_ = 0;
-    for (MeshRenderer* r : MeshRenderer::all()) {
+    if (trackChanges) ForgetLeft();
+    for (MeshRenderer* r : MeshRenderer::live()) {
         bool seen = false;
-        if (!r->isDestroyed() && r->isActiveAndEnabled() && r->mesh()) {
+        if (r->mesh()) {
             const Bounds box = r->bounds();
+            const int layer = r->gameObject()->layer;
             for (std::size_t i = 0; i < viewCount_; ++i) {
-                if (!views_[i].camera->SeesLayer(r->gameObject()->layer) || !frustums_[i].Intersects(box)) continue;
-                views_[i].renderers.push_back(r);
+                if (!views_[i].camera->SeesLayer(layer) || !frustums_[i].Intersects(box)) continue;
+                views_[i].items.push_back({r, nullptr, 0});
                 seen = true;
             }
         }
@@ -77,6 +83,43 @@ void RenderSystem::CollectViews(bool trackChanges) {
             changes_.push_back({r, seen});
         }
     }
+    for (StaticMeshGroup* g : StaticMeshGroup::live()) {
+        const bool seen = CollectGroup(*g);
+        if (trackChanges) g->SetVisible(seen);
+    }
+}
+
+bool RenderSystem::CollectGroup(const StaticMeshGroup& group) {
+    const Bounds combined = group.bounds();
+    groupInView_.assign(viewCount_, 0);
+    bool any = false;
+    for (std::size_t i = 0; i < viewCount_; ++i) any |= (groupInView_[i] = frustums_[i].Intersects(combined)) != 0;
+    if (!any) return false;
+    bool seen = false;
+    const auto& pieces = group.pieces();
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const Bounds box = group.PieceBounds(p);
+        bool pieceSeen = false;
+        for (std::size_t i = 0; i < viewCount_; ++i) {
+            if (!groupInView_[i] || !views_[i].camera->SeesLayer(pieces[p].layer) || !frustums_[i].Intersects(box)) continue;
+            views_[i].items.push_back({nullptr, &group, static_cast<std::uint32_t>(p)});
+            pieceSeen = true;
+        }
+        if (pieceSeen) visibleRenderers_ += static_cast<int>(pieces[p].parts.size());
+        seen |= pieceSeen;
+    }
+    return seen;
+}
+
+void RenderSystem::ForgetLeft() {
+    // Renderers that stopped being live while seen (disabled, deactivated, merged): seen by no one now.
+    std::vector<MeshRenderer*>& left = MeshRenderer::leftWhileSeen();
+    for (MeshRenderer* r : left) {
+        if (r->live_ || !r->visible_ || r->group_) continue;
+        r->visible_ = false;
+        changes_.push_back({r, false});
+    }
+    left.clear();
 }
 
 void RenderSystem::RaiseChanges() {
@@ -104,13 +147,14 @@ void RenderSystem::CollectEffects(float deltaTime) {
     for (std::size_t i = 0; i < viewCount_; ++i) effects_.Build(views_[i], views_[i].effects);
 }
 
-int RenderSystem::CountDraws() const {
+int RenderSystem::BuildBatches() {
     int draws = 0;
-    for (const RenderView& v : views())
-        draws += static_cast<int>(v.renderers.size()) + (v.drawsSky() ? 1 : 0) + v.effects.drawCount();
+    for (std::size_t i = 0; i < viewCount_; ++i) {
+        views_[i].BuildBatches();
+        draws += views_[i].drawCalls();
+    }
     // The overlay draws each run of quads sharing a picture at once.
-    for (std::size_t i = 0; i < overlay_.size(); ++i)
-        if (i == 0 || overlay_[i].texture != overlay_[i - 1].texture) ++draws;
+    for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++draws;
     return draws;
 }
 
@@ -121,7 +165,7 @@ void RenderSystem::Render() {
     CollectEffects(deltaTime);
     RaiseChanges();
     CollectOverlay();
-    drawCalls_ = CountDraws();
+    drawCalls_ = BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     backend_->Present();
@@ -131,6 +175,7 @@ Image RenderSystem::Capture() {
     CollectViews(false);
     CollectEffects(0.0f);
     CollectOverlay();
+    BuildBatches();
     backend_->Draw(views());
     backend_->DrawOverlay(overlay_);
     return backend_->ReadPixels();

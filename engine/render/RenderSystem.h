@@ -15,16 +15,20 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class StaticMeshGroup;
 class Window;
 
 // The render stage of the frame, the same with and without a window: for every enabled
 // camera (by depth) it finds the enabled renderers whose world bounds touch the view
 // volume; a renderer that starts being seen by any camera raises OnBecameVisible on
 // every component of its object, one no camera sees any more (or disabled, or on an
-// inactive object) raises OnBecameInvisible. Then the back end draws the views, and over
-// them the quads of every OverlaySource (the UI), collected headless too. Particles advance
-// by the frame's game time first, and every view batches the effects it sees, headless as
-// well, so counts and draw figures are the same with and without a window.
+// inactive object) raises OnBecameInvisible. Only live renderers and static groups are
+// visited (see MeshRenderer::live). What each view sees is then batched: renderers that
+// share a mesh, material and winding are drawn instanced in one call. Then the back end
+// draws the views, and over them the quads of every OverlaySource (the UI), collected
+// headless too. Particles advance by the frame's game time first, and every view batches
+// the effects it sees, headless as well, so counts and draw figures are the same with and
+// without a window.
 // A new render system starts from default render settings, shader globals and freshly
 // loaded material files.
 class RenderSystem final : public Subsystem {
@@ -43,8 +47,11 @@ public:
     // Draws the current state once more and reads it back; empty without pixels.
     Image Capture();
 
+    // Every draw call of the last frame: batches of each view, the sky, the overlay's runs.
     int drawCalls() const { return drawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
+    // The last frame's views, by camera depth: what each saw and its batches.
+    std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
     // Overlay quads of the last frame.
     int overlayQuads() const { return static_cast<int>(overlay_.size()); }
 
@@ -58,18 +65,22 @@ private:
     // Fills every view with the renderers it sees; with `trackChanges`, also updates
     // each renderer's visibility and records the changes to raise.
     void CollectViews(bool trackChanges);
+    // A static group's pieces each camera sees (culled by the combined box first); whether any is.
+    bool CollectGroup(const StaticMeshGroup& group);
+    void ForgetLeft();
     void RaiseChanges();
     void CollectOverlay();
     // Flares look for what hides them in the first view; every view batches its effects.
     void CollectEffects(float deltaTime);
-    int CountDraws() const;
-    std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
+    // Every view's batches; the draw calls they take, the overlay's included.
+    int BuildBatches();
 
     std::unique_ptr<RenderBackend> backend_;
     // Reused frame to frame: a steady frame allocates nothing.
     std::vector<Camera*> cameras_;
     std::vector<RenderView> views_;
     std::vector<Frustum> frustums_;
+    std::vector<char> groupInView_;
     std::size_t viewCount_ = 0;
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;

@@ -28,6 +28,14 @@ GlMesh::GlMesh(const Mesh& mesh) : indexCount_(static_cast<int>(mesh.indices().s
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    for (unsigned column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kModelAttribute + column);
+        glVertexAttribDivisor(kModelAttribute + column, 1);
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(kNormalAttribute + column);
+        glVertexAttribDivisor(kNormalAttribute + column, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -37,9 +45,16 @@ GlMesh::~GlMesh() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void GlMesh::Draw() const {
+void GlMesh::DrawInstanced(std::uint32_t instances, std::size_t offset, int count) const {
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (unsigned column = 0; column < 4; ++column)
+        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(offset + offsetof(GlInstance, model) + column * sizeof(glm::vec4)));
+    for (unsigned column = 0; column < 3; ++column)
+        glVertexAttribPointer(kNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(offset + offsetof(GlInstance, normal) + column * sizeof(glm::vec3)));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace engine

@@ -93,8 +93,7 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
                      GL_STREAM_DRAW);
         std::size_t first = 0;
         while (first < quads.size()) {
-            std::size_t end = first + 1;
-            while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+            const std::size_t end = EndOfTextureRun(quads, first);
             textures_.Bind(*quads[first].texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * kVerticesPerQuad),
                          static_cast<GLsizei>((end - first) * kVerticesPerQuad));

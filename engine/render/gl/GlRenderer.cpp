@@ -41,8 +41,8 @@ GlRenderer::GlRenderer(Window& window)
       sky_(glsl::kSkyVertex, glsl::kSkyFragment),
       overlay_(textures_),
       effects_(textures_) {
-    su_ = {surface_.Uniform("uModel"),      surface_.Uniform("uView"),          surface_.Uniform("uProjection"),
-           surface_.Uniform("uNormalMatrix"), surface_.Uniform("uQOffset"),     surface_.Uniform("uDist"),
+    su_ = {surface_.Uniform("uView"),       surface_.Uniform("uProjection"),    surface_.Uniform("uQOffset"),
+           surface_.Uniform("uDist"),
            surface_.Uniform("uColor"),      surface_.Uniform("uLit"),           surface_.Uniform("uBrightness"),
            surface_.Uniform("uLightDirection"), surface_.Uniform("uLightColor"), surface_.Uniform("uAmbient"),
            surface_.Uniform("uFog"),        surface_.Uniform("uFogColor"),      surface_.Uniform("uFogStart"),
@@ -57,11 +57,15 @@ GlRenderer::GlRenderer(Window& window)
         glUniform1i(sky_.Uniform(fmt::format("uFaces2[{}]", i).c_str()), kSkyFaces + i);
     }
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
     Log::Debug("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
-GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+GlRenderer::~GlRenderer() {
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
 
 const GlMesh& GlRenderer::Upload(const Mesh& mesh) {
     auto& slot = meshes_[&mesh];
@@ -138,12 +142,18 @@ void GlRenderer::SetFrameUniforms(const RenderView& view) {
     glUniform1i(su_.mainTex, 0);
 }
 
-void GlRenderer::DrawRenderer(const MeshRenderer& r) {
-    const Material* m = r.sharedMaterial();
-    const glm::mat4& model = r.transform()->localToWorldMatrix();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+void GlRenderer::UploadInstances(const RenderView& view) {
+    // The normal matrix once per instance here, not once per vertex in the shader.
+    instanceData_.clear();
+    for (const glm::mat4& model : view.instances)
+        instanceData_.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(GlInstance)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawInstances(const DrawBatch& batch) {
+    const Material* m = batch.material;
     glUniform4fv(su_.color, 1, glm::value_ptr(ColorOf(m)));
     glUniform1i(su_.lit, m && m->shader() == "Unlit" ? 0 : 1);
     glUniform1f(su_.brightness, Shader::ResolveFloat(m, "_Brightness", 1.0f));
@@ -160,36 +170,30 @@ void GlRenderer::DrawRenderer(const MeshRenderer& r) {
     SetVec3(su_.emission, Shader::ResolveVector(m, "_EmissionColor", glm::vec4(0.0f)));
     // Meshes wind counter-clockwise in the left-handed world, which the eye-space mirror
     // turns clockwise; a mirroring scale turns it back.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-    Upload(*r.mesh()).Draw();
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    Upload(*batch.mesh).DrawInstanced(instanceVbo_, batch.first * sizeof(GlInstance), static_cast<int>(batch.count));
 }
 
 void GlRenderer::DrawView(const RenderView& view) {
     Clear(view);
     if (view.drawsSky()) DrawSky(view);
     SetFrameUniforms(view);
+    UploadInstances(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    seeThrough_.clear();
-    for (const MeshRenderer* r : view.renderers) {
-        if (r->isDestroyed() || !r->mesh()) continue;
-        if (ColorOf(r->sharedMaterial()).a < 1.0f) {
-            const glm::vec4 eye = view.view * glm::vec4(r->bounds().center, 1.0f);
-            seeThrough_.emplace_back(eye.z, r);
-            continue;
+    bool blending = false;
+    for (const DrawBatch& batch : view.batches) {
+        if (batch.seeThrough && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
         }
-        DrawRenderer(*r);
+        DrawInstances(batch);
     }
-    // Eye space looks down -z: the most negative z is the farthest.
-    std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const auto& [depth, r] : seeThrough_) DrawRenderer(*r);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     effects_.Draw(view);

@@ -19,9 +19,9 @@ class Mesh;
 class MeshRenderer;
 class Window;
 
-// OpenGL 3.3 core: per camera a clear, the sky, the opaque renderers, then the see-through
-// ones (alpha below 1) from far to near with blending, then the view's effects (particles,
-// 3D text, flares); the overlay last.
+// OpenGL 3.3 core: per camera a clear, the sky, the view's batches (one instanced call each:
+// the opaque ones, then the see-through ones from far to near with blending), then the
+// view's effects (particles, 3D text, flares); the overlay last.
 class GlRenderer final : public RenderBackend {
 public:
     // The window's context must be current and outlive the renderer.
@@ -35,7 +35,7 @@ public:
 
 private:
     struct SurfaceUniforms {
-        int model, view, projection, normalMatrix, qOffset, dist;
+        int view, projection, qOffset, dist;
         int color, lit, brightness, lightDirection, lightColor, ambient;
         int fog, fogColor, fogStart, fogEnd;
         int hasTex, mainTex, texST, emission;
@@ -49,7 +49,8 @@ private:
     void Clear(const RenderView& view);
     void DrawSky(const RenderView& view);
     void SetFrameUniforms(const RenderView& view);
-    void DrawRenderer(const MeshRenderer& renderer);
+    void UploadInstances(const RenderView& view);
+    void DrawInstances(const DrawBatch& batch);
     // Binds the face pictures of sky `set` (0: "_FrontTex" ..., 1: "_FrontTex2" ...) to its six
     // texture units; false when the sky lacks any of them.
     bool BindSkyFaces(const Material& sky, int set);
@@ -61,8 +62,9 @@ private:
     SurfaceUniforms su_{};
     SkyUniforms ku_{};
     std::uint32_t emptyVao_ = 0;  // core profile draws need a bound vertex array
+    std::uint32_t instanceVbo_ = 0;  // the view's instances, batch after batch
+    std::vector<GlInstance> instanceData_;  // reused frame to frame
     std::unordered_map<const Mesh*, std::unique_ptr<GlMesh>> meshes_;
-    std::vector<std::pair<float, const MeshRenderer*>> seeThrough_;
     GlTextureCache textures_;  // before the passes that share it
     GlOverlayPass overlay_;
     GlEffectsPass effects_;

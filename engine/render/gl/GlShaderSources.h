@@ -6,15 +6,17 @@ namespace engine::glsl {
 
 // Lit or unlit colour, times "_MainTex" when set, plus the emissive colour, with the curved-world bend: a vertex at view depth z moves by
 // _QOffset * (z / _Dist)^2 in view space (when _Dist > 0), so the road ahead bends
-// away while what is near stays put. Fog is linear in view depth.
+// away while what is near stays put. Fog is linear in view depth. Drawn instanced: each
+// instance brings its model matrix as attributes 3-6 and its normal matrix as 7-9 (one
+// column each).
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uQOffset;
 uniform float uDist;
 out vec3 vNormal;
@@ -22,12 +24,12 @@ out vec2 vUv;
 out float vDepth;
 void main() {
     vUv = aUv;
-    vec4 viewPos = uView * (uModel * vec4(aPosition, 1.0));
+    vec4 viewPos = uView * (aModel * vec4(aPosition, 1.0));
     if (uDist > 0.0) {
         float bend = viewPos.z / uDist;
         viewPos.xyz += uQOffset.xyz * bend * bend;
     }
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vDepth = -viewPos.z;
     gl_Position = uProjection * viewPos;
 }

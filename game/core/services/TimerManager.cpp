@@ -23,8 +23,22 @@ void TimerManager::AddTimer(float timeOut, TimeOutEventHandler timeOutCallback, 
         engine::Log::Warn("TimerManager: a timer of {} s without an owner is ignored", timeOut);
         return;
     }
-    timers.push_back({timerOwner, std::make_shared<Timer>(timeOut, std::move(timeOutCallback), periodic),
-                      walking_ ? pass_ : 0, firingTimerAddedInPass_});
+    timers.push_back({timerOwner, MakeTimer(timeOut, std::move(timeOutCallback), periodic), walking_ ? pass_ : 0,
+                      firingTimerAddedInPass_});
+}
+
+std::shared_ptr<Timer> TimerManager::MakeTimer(float timeOut, TimeOutEventHandler timeOutCallback, bool periodic) {
+    if (spare_.empty()) return std::make_shared<Timer>(timeOut, std::move(timeOutCallback), periodic);
+    std::shared_ptr<Timer> timer = std::move(spare_.back());
+    spare_.pop_back();
+    *timer = Timer(timeOut, std::move(timeOutCallback), periodic);
+    return timer;
+}
+
+void TimerManager::Recycle(std::shared_ptr<Timer>& timer) {
+    if (timer.use_count() != 1) return;
+    timer->timeOutCallback = nullptr;  // what the callback captured goes now, not at the next AddTimer
+    spare_.push_back(std::move(timer));
 }
 
 void TimerManager::RemoveAllTimersFrom(const engine::Object* owner) {
@@ -33,6 +47,7 @@ void TimerManager::RemoveAllTimersFrom(const engine::Object* owner) {
     for (std::size_t i = 0; i < timers.size(); ++i) {
         if (timers[i].owner.get() == owner) {
             if (i < next_) --next_;  // so the walk does not skip the timer that moves into this place
+            Recycle(timers[i].timer);
         } else {
             if (kept != i) timers[kept] = std::move(timers[i]);
             ++kept;
@@ -68,7 +83,12 @@ void TimerManager::AdvanceTimers(float deltaTime) {
 }
 
 void TimerManager::LateUpdate() {
-    std::erase_if(timers, [](const OwnedTimer& entry) { return !entry.owner || entry.timer->TimerOutOfDate(); });
+    std::size_t kept = 0;
+    for (OwnedTimer& entry : timers) {
+        if (!entry.owner || entry.timer->TimerOutOfDate()) Recycle(entry.timer);
+        else if (&timers[kept++] != &entry) timers[kept - 1] = std::move(entry);
+    }
+    timers.erase(timers.begin() + static_cast<std::ptrdiff_t>(kept), timers.end());
 }
 
 BV_REFLECT(TimerManager, engine::Behaviour)

@@ -51,6 +51,12 @@ public:
 private:
     static bool PlayerIsRunning();
     void AdvanceTimers(float deltaTime);
+    // Timers that are gone are kept for the next AddTimer, so a steady run allocates none.
+    std::shared_ptr<Timer> MakeTimer(float timeOut, TimeOutEventHandler timeOutCallback, bool periodic);
+    void Recycle(std::shared_ptr<Timer>& timer);
+
+    // Only records no one else holds: one still running its callback is left to go by itself.
+    std::vector<std::shared_ptr<Timer>> spare_;
 
     // The index the advancing walk visits next; removals before it move it down.
     std::size_t next_ = 0;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 
 namespace {
@@ -17,13 +16,15 @@ TEST(OpenAlAudioBackendTest, VoiceGoesThroughPlayPauseResumeStop) {
     engine::SoundSegment tone;
     tone.duration = 5.0f;
     tone.volume = 0.0f;
-    const engine::AudioClip clip("quiet", engine::SoundSynth::Render({tone}));
+    const engine::AudioClip clip("quiet", {tone});
     using State = engine::AudioBackend::VoiceState;
 
     const int voice = backend->CreateVoice();
     EXPECT_EQ(backend->state(voice), State::Stopped);
+    EXPECT_FALSE(clip.isSynthesised());
     backend->Play(voice, clip);
     EXPECT_EQ(backend->state(voice), State::Playing);
+    EXPECT_TRUE(clip.isSynthesised()) << "a back end that plays makes the samples on the first play";
     backend->Pause(voice);
     EXPECT_EQ(backend->state(voice), State::Paused);
     backend->Resume(voice);

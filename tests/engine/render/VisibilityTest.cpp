@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Material.h"
+
 #include "tests/engine/render/RenderTestScene.h"
 
 using render_tests::VisibilityCounter;
@@ -102,14 +109,62 @@ TEST_F(VisibilityTest, ACameraSkipsLayersOutsideItsCullingMask) {
     EXPECT_EQ(counter->becameVisible, 0);
 }
 
-TEST_F(VisibilityTest, DrawCallsCountEveryRendererEachCameraSees) {
-    MakeBox({1.0f, 0.0f, 12.0f});
+TEST_F(VisibilityTest, DrawCallsCountWhatEachCameraSees) {
+    MakeBox({1.0f, 0.0f, 12.0f})->SetSharedMaterial(std::make_shared<engine::Material>());
     MakeBox({0.0f, 0.0f, -12.0f});  // behind: not drawn
     StepFrames(1);
-    EXPECT_EQ(render->drawCalls(), 2);  // no sky material set: the camera clears to its colour
+    EXPECT_EQ(render->drawCalls(), 2);  // two materials; no sky material set: the camera clears to its colour
     MakeCamera({0.0f, 0.0f, 0.0f}, glm::vec3(0.0f), "Untagged");
     StepFrames(1);
     EXPECT_EQ(render->drawCalls(), 4);
+}
+
+// A renderer that is not live (disabled, or on an inactive object or below one) is not
+// visited at all, and is visited and seen again once it is live again.
+TEST_F(VisibilityTest, OnlyLiveRenderersAreVisited) {
+    struct Way {
+        const char* name;
+        std::function<void(bool live)> set;
+    };
+    engine::GameObject* holder = Make("Holder");
+    box->transform()->SetParent(holder->transform());
+    const std::vector<Way> ways = {
+        {"renderer disabled", [&](bool live) { box->SetEnabled(live); }},
+        {"object deactivated", [&](bool live) { box->gameObject()->SetActive(live); }},
+        {"parent deactivated", [&](bool live) { holder->SetActive(live); }},
+    };
+    const auto visited = [&] {
+        const auto& live = engine::MeshRenderer::live();
+        return std::find(live.begin(), live.end(), box) != live.end();
+    };
+    StepFrames(1);
+    for (const Way& way : ways) {
+        const int seenBefore = counter->becameVisible;
+        const int hiddenBefore = counter->becameInvisible;
+        way.set(false);
+        EXPECT_FALSE(visited()) << way.name;
+        StepFrames(2);
+        EXPECT_FALSE(box->isVisible()) << way.name;
+        EXPECT_EQ(counter->becameInvisible, hiddenBefore + 1) << way.name;
+        EXPECT_EQ(render->visibleRenderers(), 0) << way.name;
+
+        way.set(true);
+        EXPECT_TRUE(visited()) << way.name;
+        StepFrames(1);
+        EXPECT_TRUE(box->isVisible()) << way.name;
+        EXPECT_EQ(counter->becameVisible, seenBefore + 1) << way.name;
+    }
+}
+
+// Parked and brought back in the same frame: no camera missed it, so no hook is raised.
+TEST_F(VisibilityTest, ARendererParkedAndBackWithinAFrameStaysVisible) {
+    StepFrames(1);
+    box->gameObject()->SetActive(false);
+    box->gameObject()->SetActive(true);
+    StepFrames(2);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(counter->becameVisible, 1);
+    EXPECT_EQ(counter->becameInvisible, 0);
 }
 
 TEST_F(VisibilityTest, AHookMayDestroyAnotherVisibleObject) {

@@ -245,4 +245,58 @@ TEST_F(TimerManagerTest, ATimerRemovedByAnEarlierCallbackDoesNotFireLaterInThePa
     EXPECT_TRUE(service->timers.empty());
 }
 
+// The records of timers that are gone serve the timers added later, whichever way they went.
+TEST_F(TimerManagerTest, AGoneTimersRecordServesTheNextAddedTimer) {
+    struct Case {
+        const char* how;
+        std::function<void(engine::GameObject* owner)> remove;
+    };
+    const std::vector<Case> cases = {
+        {"ran out", [&](engine::GameObject*) { Run(0.5); }},
+        {"owner's timers removed", [&](engine::GameObject* owner) { service->RemoveAllTimersFrom(owner); }},
+        {"owner destroyed", [&](engine::GameObject* owner) {
+             engine::Object::Destroy(owner);
+             Run(0.0);  // the owner goes at the end of this frame, its timer in the next
+             Run(0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* owner = Make("Owner");
+        service->AddTimer(0.25f, [] {}, owner, false);
+        const Orvane::Timer::Timer* record = service->timers.back().timer.get();
+        c.remove(owner);
+        ASSERT_TRUE(service->timers.empty()) << c.how;
+
+        engine::GameObject* next = Make("Next");
+        int calls = 0;
+        service->AddTimer(1.0f, [&] { ++calls; }, next, false);
+        EXPECT_EQ(service->timers.back().timer.get(), record) << c.how;
+        EXPECT_FLOAT_EQ(service->timers.back().timer->timePassedSinceTimerStart, 0.0f) << c.how;
+        Run(1.0);
+        EXPECT_EQ(calls, 1) << c.how << ": the reused record calls the new callback, once";
+        Run(0.0);
+        ASSERT_TRUE(service->timers.empty());
+    }
+}
+
+// A callback that removes its own timer and adds another must not get its own record back
+// while it is still running: the new timer would be overwritten mid-call.
+TEST_F(TimerManagerTest, ARecordStillRunningItsCallbackIsNotHandedOut) {
+    engine::GameObject* owner = Make("Owner");
+    const Orvane::Timer::Timer* running = nullptr;
+    const Orvane::Timer::Timer* added = nullptr;
+    service->AddTimer(0.25f, [&] {
+        service->RemoveAllTimersFrom(owner);
+        service->AddTimer(5.0f, [] {}, owner, false);
+        added = service->timers.back().timer.get();
+    }, owner, true);
+    running = service->timers.back().timer.get();
+
+    Run(0.25);
+
+    ASSERT_EQ(TimersOf(owner), 1u);
+    EXPECT_NE(added, running);
+    EXPECT_FLOAT_EQ(service->timers.back().timer->timeOut, 5.0f);
+}
+
 }  // namespace
