@@ -125,6 +125,8 @@ TEST_F(AppRunTest, WithoutADisplayTheWindowBuildSaysItDrawsOffscreenOrRefusesInO
     const testing_support::ScopedEnv display("DISPLAY", nullptr);
     const testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     const testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    // Under the address sanitizer: the GL driver SDL loads keeps a few blocks of its own to the end.
+    const testing_support::ScopedEnv leaks("ASAN_OPTIONS", "detect_leaks=0");
     const ChildProcess::Result r =
         ChildProcess::Run({BRACKENVOLT_BINARY, "--frames", "2", "--data-dir", Data().string()},
                           dir.path() / "output.txt");
