@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -28,7 +27,7 @@
 #include "game/meta/PurchasesManager.h"
 #include "game/track_contents/ObstacleType.h"
 #include "tests/support/PassabilityCheck.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/support/ShippedDataFixture.h"
 
 namespace {
 
@@ -297,18 +296,11 @@ std::vector<Situation> Constraining(std::vector<Situation> ends, const ShippedRo
 std::string Name(const std::vector<int>& unit) { return "pattern " + std::to_string(unit.front()); }
 std::string Name(TunnelType::LaneType lanes) { return "tunnel of lane type " + std::to_string(static_cast<int>(lanes)); }
 
-class ShippedRoadPassabilityTest : public testing_support::WorldFixture {
+class ShippedRoadPassabilityTest : public testing_support::ShippedDataFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-        engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
-    }
     void TearDown() override {
         while (!scenes_.empty()) scenes_.pop_back();  // the newest first, each inside the world
-        WorldFixture::TearDown();
-        engine::TagsAndLayers::ResetToDefaults();
-        engine::Resources::SetRoot({});
+        ShippedDataFixture::TearDown();
     }
 
     // The road as the shipped scenes, patterns, templates and vehicles make it.

@@ -5,18 +5,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TagsAndLayers.h"
-#include "engine/data/TagsAndLayersReader.h"
 #include "engine/data/InertScene.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/data/TagsAndLayersReader.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Item.h"
 #include "game/core/track/ItemPatternSet.h"
 #include "game/core/track/RoadLane.h"
 #include "game/core/track/TunnelType.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/support/ShippedDataFixture.h"
 
 namespace {
 
@@ -49,19 +46,7 @@ Span Strip(const engine::Transform& renderer) {
 // The floor's tunnel transition strips are its first and last renderers (the entrance floor's
 // first takes the old theme's strip, the exit floor's last the new theme's); the shipped tunnel
 // pieces must open onto those strips, so no tunnel paving lies outside a tunnel.
-class TunnelMouthTest : public testing_support::WorldFixture {
-protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-        engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        engine::TagsAndLayers::ResetToDefaults();
-        engine::Resources::SetRoot({});
-    }
-};
+class TunnelMouthTest : public testing_support::ShippedDataFixture {};
 
 TEST_F(TunnelMouthTest, EntrancesAndExitsOpenOntoTheFloorsTransitionStrips) {
     engine::InertScene scratch("tunnel mouths");
