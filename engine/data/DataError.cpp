@@ -20,7 +20,7 @@ std::string Compose(const std::string& file, const std::string& path, const std:
 
 DataError::DataError(const std::string& f, const std::string& p, const std::string& fld, const std::string& what,
                      std::vector<std::string> places)
-    : std::runtime_error(Compose(f, p, fld, what, places)),
+    : FatalError(Compose(f, p, fld, what, places)),
       file(f),
       objectPath(p),
       field(fld),

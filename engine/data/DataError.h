@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FatalError.h"
+
 namespace engine {
 
 // Bad data: the message names the file, the object path and the field. When the file was reached
 // through others (a prefab a scene includes, a file a field names), the message ends with that
 // path of references, nearest first: "(reached from prefabs/A.json: Root <- scenes/Main.json: Level/A)".
-class DataError : public std::runtime_error {
+class DataError : public FatalError {
 public:
     DataError(const std::string& file, const std::string& objectPath, const std::string& field, const std::string& what,
               std::vector<std::string> trail = {});

@@ -1,5 +1,6 @@
 #include "engine/tasks/Task.h"
 
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -13,10 +14,13 @@ void* Task::promise_type::operator new(std::size_t size) {
 void Task::promise_type::operator delete(void* frame) noexcept { FramePool::Deallocate(frame); }
 
 void Task::promise_type::unhandled_exception() {
-    // A failing task ends; the frame goes on.
+    // A failing task ends; the frame goes on, unless the error is one the program cannot run past.
     const std::string task = state ? TaskScheduler::Describe(*state) : std::string("not yet started");
     try {
         throw;
+    } catch (const FatalError& e) {
+        Log::Error("task {} ended with an exception: {}", task, e.what());
+        if (TaskScheduler* scheduler = TaskScheduler::Current()) scheduler->Fail(std::current_exception());
     } catch (const std::exception& e) {
         Log::Error("task {} ended with an exception: {}", task, e.what());
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "engine/tasks/TaskScheduler.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
@@ -45,7 +46,14 @@ TaskHandle TaskScheduler::Start(Behaviour* owner, Task task, std::string_view na
     auto state = NewState(task.Release(), owner, name, byName);
     Track(state.get());
     Resume(state.get());
+    RethrowFailure();
     return state;
+}
+
+void TaskScheduler::RethrowFailure() {
+    if (!failure_) return;
+    std::exception_ptr error = std::exchange(failure_, nullptr);
+    std::rethrow_exception(error);
 }
 
 bool TaskScheduler::StartChild(TaskState* parent, Task::Handle child) {
@@ -151,6 +159,7 @@ void TaskScheduler::ResumeWaiting(WaitKind kind) {
         if (!s->finished && !s->running && s->wait == kind && s->waitSerial <= passStart) Resume(s);
     }
     Compact();
+    RethrowFailure();
 }
 
 void TaskScheduler::ResumeFrame() {
@@ -176,6 +185,7 @@ void TaskScheduler::ResumeFrame() {
     }
     RunDueInvokes();
     Compact();
+    RethrowFailure();
 }
 
 void TaskScheduler::Compact() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,15 @@ public:
 
     static std::uint64_t NextWaitSerial() { return ++waitSerial_; }
 
+    // A task ended with an error the program cannot run past: it leaves the scheduler once the
+    // task's resume is over, out of the call that resumed or started it.
+    void Fail(std::exception_ptr error) {
+        if (!failure_) failure_ = std::move(error);
+    }
+
 private:
+    void RethrowFailure();
+
     struct RetirePool {
         void operator()(FramePool* pool) const noexcept { FramePool::Retire(pool); }
     };
@@ -88,6 +97,7 @@ private:
     std::vector<std::shared_ptr<TaskState>> tasks_;
     std::vector<InvokeEntry> invokes_;
     bool needsCompact_ = false;
+    std::exception_ptr failure_;
     inline static TaskScheduler* current_ = nullptr;
     inline static std::uint64_t waitSerial_ = 0;
 };

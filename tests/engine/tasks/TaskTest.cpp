@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FatalError.h"
 #include "engine/core/Time.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
@@ -94,6 +95,10 @@ public:
     Task Throws() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
+    }
+    Task ThrowsFatal(bool beforeFirstWait) {
+        if (!beforeFirstWait) co_await NextFrame{};
+        throw FatalError("bad data");
     }
 };
 
@@ -204,6 +209,19 @@ TEST_F(TaskTest, AFailingTaskIsNamedInTheErrorByItsNameOrItsOwner) {
         EXPECT_NE(line.find("Runner) ended with an exception: boom"), std::string::npos) << line;
         EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
     }
+}
+
+// An error the program cannot run past leaves the frame (or the start) once the task is over,
+// so a half-built game stops instead of running on; an ordinary one only ends its task.
+TEST_F(TaskTest, AFatalErrorInATaskLeavesTheCallThatResumedOrStartedIt) {
+    r->StartCoroutine(r->Throws());
+    EXPECT_NO_THROW(StepFrames(2));
+
+    r->StartCoroutine(r->ThrowsFatal(false));
+    EXPECT_THROW(StepFrames(1), FatalError);
+    EXPECT_NO_THROW(StepFrames(1));  // handed on once
+    EXPECT_THROW(r->StartCoroutine(r->ThrowsFatal(true)), FatalError);
+    EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
 }
 
 TEST_F(TaskTest, NamedTaskWithArgument) {
