@@ -9,7 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "bench/AllocationCounter.h"
+#include "bench/support/FrameLoop.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -86,19 +86,12 @@ void BuildStreet() {
 }
 
 void RunFrames(benchmark::State& state, engine::World& world, engine::RenderSystem& render) {
-    world.StepFrames(90);  // systems fill to their caps, flares fade in
-    std::size_t frames = 0;
-    const std::size_t before = bench::allocations();
-    for (auto _ : state) {
-        world.Frame();
-        ++frames;
-    }
-    const std::size_t allocations = bench::allocations() - before;
+    // 90 frames: systems fill to their caps, flares fade in.
+    const std::size_t frames = bench::MeasureFrames(state, world, 90);
     int live = 0;
     for (const engine::ParticleSystem* ps : engine::ParticleSystem::active()) live += ps->particleCount();
     state.counters["live_particles"] = live;
     state.counters["draws_per_frame"] = render.drawCalls();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 
-#include "bench/AllocationCounter.h"
+#include "bench/support/FrameLoop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -55,15 +55,7 @@ void BuildObjects(int markersPerObject) {
 }
 
 void RunFrames(benchmark::State& state, engine::World& world) {
-    world.StepFrames(10);  // past Start and the first task steps
-    std::size_t frames = 0;
-    const std::size_t before = bench::allocations();
-    for (auto _ : state) {
-        world.Frame();
-        ++frames;
-    }
-    const std::size_t allocations = bench::allocations() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::MeasureFrames(state, world, 10);  // 10 frames: past Start and the first task steps
 }
 
 void BM_FrameWith1000Objects(benchmark::State& state) {
