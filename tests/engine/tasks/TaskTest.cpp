@@ -16,6 +16,7 @@ public:
     std::vector<std::string> log;
     bool flag = false;
     int calls = 0;
+    int lateUpdates = 0;
 
     Runner() {
         RegisterMethod("Ping", [this] { Mark("ping"); ++calls; });
@@ -25,6 +26,8 @@ public:
         RegisterTask("ResetInChild", [this] { return AwaitsAStopper(); });
         RegisterTask("Boom", [this] { return Throws(); });
     }
+
+    void LateUpdate() override { ++lateUpdates; }
 
     void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(Time::frameCount())); }
 
@@ -218,7 +221,9 @@ TEST_F(TaskTest, AFatalErrorInATaskLeavesTheCallThatResumedOrStartedIt) {
     EXPECT_NO_THROW(StepFrames(2));
 
     r->StartCoroutine(r->ThrowsFatal(false));
+    const int lateUpdatesBefore = r->lateUpdates;
     EXPECT_THROW(StepFrames(1), FatalError);
+    EXPECT_EQ(r->lateUpdates, lateUpdatesBefore);  // out of the task stage, before the rest of the frame
     EXPECT_NO_THROW(StepFrames(1));  // handed on once
     EXPECT_THROW(r->StartCoroutine(r->ThrowsFatal(true)), FatalError);
     EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
