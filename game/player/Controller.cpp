@@ -38,11 +38,20 @@ void Controller::InitModel() {
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
 }
 
-engine::Transform* Controller::GetModel() const {
-    for (engine::Transform* child : transform()->children())
-        if (child->gameObject()->CompareTag("PlayerModel")) return child;
+namespace {
+
+engine::Transform* FirstChildTagged(const engine::Transform* parent, std::string_view tag) {
+    if (!parent) return nullptr;
+    for (engine::Transform* child : parent->children())
+        if (child->gameObject()->CompareTag(tag)) return child;
     return nullptr;
 }
+
+}  // namespace
+
+engine::Transform* Controller::GetModel() const { return FirstChildTagged(transform(), "PlayerModel"); }
+
+engine::Transform* Controller::GetShadow() const { return FirstChildTagged(model, "Shadow"); }
 
 bool Controller::IsPlayerCar() const { return typeid(*this) == typeid(Controller); }
 
@@ -93,13 +102,6 @@ void Controller::UpdateAction() {
     MoveForward();
 }
 
-void Controller::MoveForward() {
-    UpdateSpeed();
-    engine::Transform* t = transform();
-    glm::vec3 p = t->position();
-    p.z += speedMove * engine::Time::deltaTime();
-    t->SetPosition(p);
-}
 
 void Controller::UpdateSpeed() { speedMove = GameAttribute::Instance()->speed; }
 
@@ -130,25 +132,6 @@ void Controller::SetHeadLights(bool on) {
         TurnHeadLightsOn();
     else
         TurnHeadLightsOff();
-}
-
-void Controller::EnablePhysics() { crashPhysics_ = true; }
-
-void Controller::DisablePhysics() { crashPhysics_ = false; }
-
-bool Controller::PhysicsEnabled() const { return crashPhysics_; }
-
-void Controller::Reset() {
-    const GameController* run = GameController::Instance();
-    engine::Transform* t = transform();
-    t->SetPosition({run->posStartSaveMe.x, 0.1f, run->posStartSaveMe.z});
-    isJump = false;
-    isMultiply = false;
-    positionStand = Position::Middle;
-    animationSpeed = 1.0f;
-    EndFullMultiply();
-    StopAllCoroutines();
-    TurnHeadLightsOn();
 }
 
 void Controller::ResetImpulses() {
@@ -218,6 +201,24 @@ float Controller::GetCurrentLaneX() const {
     return 0.0f;
 }
 
+AnimatorController* Controller::GetAnimatorController() const { return animatorController; }
+
+bool Controller::IsChangingLane() const { return changeLane1Half || changeLane2Half || changeLaneDetected; }
+
+bool Controller::IsCenteredOnLane() const { return centerOnLane == Position::Null; }
+
+bool Controller::IsTunnel() const { return isTunnel; }
+
+bool Controller::IsRamp() const { return rampIn || rampOut; }
+
+void Controller::SetForceMag(float value) { forceMag = value; }
+
+float Controller::GetForceMagAir() const { return forceMagAir; }
+
+void Controller::SetTorqueMag(float x, float y, float z) { torqueMag = {x, y, z}; }
+
+glm::vec3 Controller::GetTorqueMagSkid() const { return torqueMagSkid; }
+
 bool Controller::IsSprintActive() const { return sprintTime > 0.0f; }
 
 bool Controller::IsMultiplyActive() const { return isMultiply; }
@@ -225,11 +226,42 @@ bool Controller::IsMultiplyActive() const { return isMultiply; }
 bool Controller::IsFullMultiplyActive() const { return isFullMultiply; }
 
 void Controller::SetCarHeight(float y) {
-    engine::Transform* t = transform();
-    glm::vec3 p = t->position();
+    engine::Transform* car = transform();
+    glm::vec3 p = car->position();
     p.y = y;
-    t->SetPosition(p);
+    car->SetPosition(p);
 }
+
+// The ground sensing and box queries are the next slice of this class.
+void Controller::SetCharacterToGround() {}
+
+void Controller::UpdateGroundInfo() {}
+
+bool Controller::IsGrounded() const { return isGrounded; }
+
+float Controller::GetGroundHeight() const { return groundHeight; }
+
+engine::Transform* Controller::GetGround() const { return ground; }
+
+bool Controller::IsOnFloor() { return false; }
+
+glm::vec3 Controller::GetBoxCenter() { return glm::vec3(0.0f); }
+
+glm::vec3 Controller::GetBoxSize() { return glm::vec3(0.0f); }
+
+glm::vec3 Controller::GetBoxHalfSize() { return GetBoxSize() * 0.5f; }
+
+glm::vec3 Controller::GetBoxMax() { return glm::vec3(0.0f); }
+
+glm::vec3 Controller::GetBoxMin() { return glm::vec3(0.0f); }
+
+engine::BoxCollider* Controller::GetBoxCollider() { return box; }
+
+bool Controller::InsideBounds(float, float, float) { return false; }
+
+void Controller::ResetShadow() {}
+
+engine::Event<> Controller::OnCoinMultiplierFinish;
 
 BV_REFLECT(Controller, engine::Behaviour, BV_FIELD(Controller, speedMove), BV_FIELD(Controller, headLightsOn),
            BV_FIELD(Controller, headLightsOff), BV_FIELD(Controller, headLights), BV_FIELD(Controller, money),

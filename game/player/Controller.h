@@ -1,119 +1,315 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/data/Reflect.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "game/core/Item.h"
 
 namespace engine {
 class Animation;
-}
+class BoxCollider;
+class Collider;
+class MeshRenderer;
+class Rigidbody;
+}  // namespace engine
+
+class AnimatorController;
+class CharacterParticlesController;
+class ControllerEnemyRandom;
+class EnemyParticlesController;
+class ObstacleFall;
+class ObstacleType;
+class Ramp;
+class WheelRotation;
 
 // The car on the three-lane road: the player's car, and the base of both police cars.
-// Player-only behaviour is chosen by the exact class (typeid == Controller).
+// Player-only behaviour is chosen by the exact class (typeid == Controller), so a
+// police car that derives from it never gets the player's sounds, scores or inputs.
 //
-// Grown so far: the race start and the start wait, the forward drive, lights, pilot and
-// animation speed, the power-up flags the run reads and the reset after a save-me.
-// Lanes, jumps, ramps, contacts, the death sequence and the power-ups themselves join
-// this class later; their state fields and slots go where the comments say.
+// The class is split over sources along its areas: the core and ground sensing here,
+// input (ControllerInput.cpp), lanes and jumps (ControllerLanes.cpp), ramps and falls
+// (ControllerRamp.cpp), contacts (ControllerContacts.cpp), death and reset
+// (ControllerDeath.cpp) and power-ups (ControllerPowerUps.cpp).
 class Controller : public engine::Behaviour {
     BV_COMPONENT(Controller)
 public:
     enum class Position { Middle = 0, Left = 1, Right = 2, Null = 3 };
     enum class DirectionInput { Null = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
 
+    using PlayerDeadEventHandler = std::function<void()>;
+    using EnterTunnelEventHandler = std::function<void()>;
+    using FinishCoinMultiplyEventHandler = std::function<void()>;
+
     // Tuning.
     float speedMove = 5.0f;
+    float gravity = 0.0f;
+    float jumpValue = 0.0f;
+    std::uint32_t groundMask = 0;
+    float speedRotLane = 12.0f;
+    float doubleTapDuration = 0.3f;
+    float doubleTapMagnitude = 50.0f;
+    glm::vec2 tapPosReset{-10000.0f, -10000.0f};
     float animationSpeed = 1.0f;
+    float nullFloat = -1000000.0f;
+    float forceMag = 1.0f;
+    float forceMagDefault = 0.5f;
+    float forceMagAir = 3.0f;
+    glm::vec3 torqueMag{5.0f, 0.0f, 2.0f};
+    glm::vec3 torqueMagDefault{2.5f, 0.0f, 1.0f};
+    glm::vec3 torqueMagSkid{0.0f};
     float headLightsOn = 1.0f;
     float headLightsOff = 0.0f;
+    bool isHeadLightsOn = true;
+    float defaultGroundOffset = 0.1f;
+    float currentGroundOffset = 0.1f;
 
     // References set by the vehicle's data.
+    engine::GameObject* magnet = nullptr;
+    engine::Animation* policeLights = nullptr;
     std::vector<engine::GameObject*> headLights;
     std::vector<engine::GameObject*> money;
-    engine::Animation* policeLights = nullptr;
+    engine::BoxCollider* box = nullptr;
 
-    // Found at creation: the first direct child tagged "PlayerModel" and the race
-    // animation under it.
+    // Found at creation.
     engine::Transform* model = nullptr;
+    engine::Transform* shadow = nullptr;
     engine::Animation* anim = nullptr;
+    std::vector<WheelRotation*> wheels;
+    std::vector<engine::MeshRenderer*> renderers;
+    AnimatorController* animatorController = nullptr;
+    CharacterParticlesController* particles = nullptr;
+    EnemyParticlesController* enemyParticles = nullptr;
+    glm::vec3 iniShadowPos{0.0f};
+    glm::quat iniShadowRot{1.0f, 0.0f, 0.0f, 0.0f};
 
     // Driving state.
     bool updateAction = false;
     Position positionStand = Position::Middle;
     DirectionInput directInput = DirectionInput::Null;
+    Position centerOnLane = Position::Null;
+    glm::vec3 direction{0.0f};
+    glm::vec3 moveDir{0.0f};
+    glm::vec3 parabDir{0.0f};
+    bool changeLane1Half = false;
+    bool changeLane2Half = false;
+    bool changeLaneDetected = false;
+    bool checkSideCollision = false;
+    float countDeleyInput = 0.0f;
+    bool sideHit = false;
+    glm::vec3 hitDir{0.0f};
+    engine::Transform* obstacleHit = nullptr;
+    bool isGrounded = false;
+    float groundHeight = -1000000.0f;
+    engine::Transform* ground = nullptr;
     bool isJump = false;
-    bool isHeadLightsOn = true;
-    float headLightsTime = 0.0f;
-    float updateLightT = 0.0f;
+    bool isTunnel = false;
+    Item::TypeItem tunnelType = Item::TypeItem::Null;
+
+    // Ramp and obstacle-fall state.
+    Ramp* ramp = nullptr;
+    bool rampIn = false;
+    bool rampOut = false;
+    bool rampPlatformIn = false;
+    bool rampPlatformOut = false;
+    glm::quat currRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat newRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float t = 0.0f;
+    float tParab = 0.0f;
+    bool jumpedOffRamp = false;
+    bool passedPlatform = false;
+    bool jumpedPlatform = false;
+    bool rampCancel = false;
+    bool obstacleFall = false;
+
+    // Input state.
+    bool keyInput = false;
+    bool touchInput = true;
+    bool activeInput = false;
+    glm::vec2 currentPos{0.0f};
+    glm::vec2 tapPos{-10000.0f, -10000.0f};
+    glm::vec2 tapPosAnt{-10000.0f, -10000.0f};
+    float tapTime = 0.0f;
+    int fingerID = 0;
+
+    // The last police car touched.
+    std::string enemyHit;
+    float enemyHitTime = 0.0f;
 
     // Power-up state.
     float sprintTime = 0.0f;
     float magnetTime = 0.0f;
     float scoreMultiplyTime = 0.0f;
+    float coinMultiplyTime = 0.0f;
+    float billMultiplyTime = 0.0f;
     float jumpTime = 0.0f;
+    float shieldTime = 0.0f;
     float boosterTime = 0.0f;
     bool isMultiply = false;
+    bool isCoinMultiply = false;
+    bool isBillMultiply = false;
+    bool isDoubleJump = false;
+    bool isShield = false;
     bool isFullMultiply = false;
+    engine::TaskHandle sprintDuration;
 
-    // Overridable operations, in slot order. GetItem joins in front of them with the track
-    // items, and EnemyHit between UpdateSpeed and UpdateHeadLights with the car contacts.
+    float headLightsTime = 0.0f;
+    float updateLightT = 0.0f;
+
+    // Notifications.
+    engine::Event<> OnPlayerDead;
+    engine::Event<> OnEnterTunnel;
+    static engine::Event<> OnCoinMultiplierFinish;
+
+    // Overridable operations, in slot order.
+    virtual void GetItem(Item* it);
     virtual void EnableUpdateAction();
     virtual void UpdateAction();
     virtual void UpdateSpeed();
+    virtual void EnemyHit(engine::Transform* other);
     virtual void UpdateHeadLights();
 
-    // Player only (exact class): readies the car for a race.
+    // Race start.
     void InitPlayer();
     void StartRace();
     engine::Task WaitStart();
     void DisableUpdateAction();
 
-    void EnablePhysics();
-    void DisablePhysics();
-    bool PhysicsEnabled() const;
-    // Back at the save-me start in the middle lane, power-ups ended, every task stopped.
-    void Reset();
-    // Nitro charges not spent in the race go back to the stock.
-    void ResetImpulses();
-    void EndFullMultiply();
+    // Ground sensing.
+    void SetCharacterToGround();
+    void UpdateGroundInfo();
+    bool IsGrounded() const;
+    float GetGroundHeight() const;
+    engine::Transform* GetGround() const;
+    bool IsOnFloor();
 
+    // Box queries.
+    glm::vec3 GetBoxCenter();
+    glm::vec3 GetBoxSize();
+    glm::vec3 GetBoxHalfSize();
+    glm::vec3 GetBoxMax();
+    glm::vec3 GetBoxMin();
+    engine::BoxCollider* GetBoxCollider();
+    bool InsideBounds(float x, float y, float z);
+
+    // Model and shadow.
+    engine::Transform* GetModel() const;
+    engine::Transform* GetShadow() const;
+    void InitModel();
+    void ResetShadow();
+
+    // Lights, pilot and animation.
     void TurnPoliceLightsOn();
     void TurnPoliceLightsOff();
     void TurnHeadLightsOn();
     void TurnHeadLightsOff();
     void EnablePilot();
     void DisablePilot();
-
-    // Playback speed of the race animation.
     void Animation(float speed);
     void UpdateAnimationSpeed(float speed);
     float GetAnimationSpeed() const;
+    AnimatorController* GetAnimatorController() const;
 
+    // Small queries and setters.
     void SetPositionStand(Position position);
     Position GetPositionStand() const;
     float GetCurrentLaneX() const;
+    bool IsChangingLane() const;
+    bool IsCenteredOnLane() const;
+    bool IsTunnel() const;
+    bool IsRamp() const;
+    bool PhysicsEnabled() const;
+    void SetForceMag(float value);
+    float GetForceMagAir() const;
+    void SetTorqueMag(float x, float y, float z);
+    glm::vec3 GetTorqueMagSkid() const;
 
+    // Input.
+    void KeyInput();
+    void TouchInput();
+    bool TouchBegan() const;
+    bool FingerChanged() const;
+    bool TouchEnded() const;
+    bool Touching() const;
+    void ResetTap();
+    void EnableInput();
+    void BlockInput();
+    void SendInput();
+    void RemoveInput();
+
+    // Lanes, jumps and side collisions.
+    void CheckLane();
+    void MoveForward();
+    void Move(float x, float y, float z);
+    void CheckJump();
+    void JumpStart();
+    void JumpEnd();
+    void Jump();
+    void JumpSeccond();
+    void QuickGround();
+    void CheckSideCollision();
+    bool IsSideCollision() const;
+    engine::Transform* CheckFrontObstacle(const glm::vec3& origin, float maxD, float minD);
+    bool FrontObstacleCondition(const glm::vec3& origin, const glm::vec3& myMin, const glm::vec3& myMax,
+                                ObstacleType* it);
+    bool IsTutorialObstacleNear();
+    bool IsTutorialObstacleNearCondition(const glm::vec3& myMin, const glm::vec3& myMax, Item* it);
+    Item* ObstacleInsideBounds();
+
+    // Ramps and obstacle falls, as far as the car needs them today.
+    void UpdateRamp();
+    void UpdateObstacleFall();
+    void RampReset();
+
+    // Contacts and police hits.
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerStay(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+    void AddEnemyScoreAndCoins(float scoreAdd, int coinsAdd, ControllerEnemyRandom* enemy);
+
+    // Death, save-me wait and reset.
+    engine::Task Dead();
+    engine::Task MoveBack();
+    engine::Task Flashing();
+    void UpdateDeadShadow();
+    void EnablePhysics();
+    void DisablePhysics();
+    void StopItems();
+    // Back at the save-me start in the middle lane, power-ups ended, every task stopped.
+    void Reset();
+
+    // Power-ups, as far as the car needs them today.
+    void PerformImpulse();
+    // Nitro charges not spent in the race go back to the stock.
+    void ResetImpulses();
+    void CancelShield();
+    void DecreaseShieldHits();
+    void ResetShields();
+    void EndFullMultiply();
+    void ResetCoinMultiply();
+    void ResetBillMultiply();
     bool IsSprintActive() const;
     bool IsMultiplyActive() const;
+    bool IsShieldActive() const;
     bool IsFullMultiplyActive() const;
 
     void Awake() override;
     void Update() override;
 
 protected:
-    // The forward part of a frame of driving.
-    void MoveForward();
     bool IsPlayerCar() const;
     // At most once a second: head lights on by night, off by day.
     void UpdateHeadLightsByNight();
     void SetCarHeight(float y);
 
 private:
-    void InitModel();
-    engine::Transform* GetModel() const;
     void SetHeadLights(bool on);
-
-    // Stands for the rigid body's kinematic switch until the car has physics.
-    bool crashPhysics_ = false;
 };
