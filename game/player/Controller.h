@@ -312,4 +312,9 @@ protected:
 
 private:
     void SetHeadLights(bool on);
+
+    // Contacts, death and save-me helpers
+    void HitCar(engine::GameObject& car, float now);
+    void SetRenderersEnabled(bool on);
+    void OnDisable() override;
 };
