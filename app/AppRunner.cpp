@@ -29,6 +29,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace app {
 
@@ -89,7 +90,9 @@ void AppRunner::StartEngine() {
         script_ = script.get();
         input = std::move(script);
     }
-    world_->AddSubsystem(std::make_unique<engine::InputSystem>(std::move(input)));
+    auto* inputSystem = static_cast<engine::InputSystem*>(
+        world_->AddSubsystem(std::make_unique<engine::InputSystem>(std::move(input))));
+    engine::UIEventSystem::Install(*inputSystem);
     auto render = window_ ? engine::RenderSystem::ForWindow(*window_) : engine::RenderSystem::Headless();
     render_ = render.get();
     world_->AddSubsystem(std::move(render));

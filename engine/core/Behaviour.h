@@ -39,6 +39,8 @@ public:
 
     // Calls a method registered with RegisterMethod; false when there is none.
     bool CallMethod(std::string_view method);
+    // Whether RegisterMethod gave it `method` (data that names a method checks it at load).
+    bool HasMethod(std::string_view method) const { return methods_.find(method) != methods_.end(); }
 
 protected:
     void RegisterMethod(std::string name, std::function<void()> fn);

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -18,7 +19,15 @@ InputSystem::InputSystem(std::unique_ptr<InputSource> source) : source_(std::mov
 }
 
 InputSystem::~InputSystem() {
+    // The router may still ask this system for its state while it goes.
+    router_.reset();
     if (current_ == this) current_ = nullptr;
+}
+
+void InputSystem::SetRouter(std::unique_ptr<InputRouter> router) { router_ = std::move(router); }
+
+bool InputSystem::Hides(KeyCode key) const {
+    return (key == KeyCode::Mouse0 && pointerTaken_) || (key == KeyCode::Escape && backTaken_);
 }
 
 void InputSystem::BeginFrame() {
@@ -32,6 +41,12 @@ void InputSystem::BeginFrame() {
     }
     pointer_.Advance(Time::timeAsDouble());
     keys_.Advance();
+
+    // A touch belongs to whoever had it at its press, up to its release.
+    if (pointer_.hasTouch() && pointer_.touch().phase == TouchPhase::Began) pointerTaken_ = false;
+    backTaken_ = false;
+    if (router_) router_->Route(*this);
+    if (keys_.pressed(KeyCode::Escape) && !backTaken_) Application::NotifyBackKey();
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     bool released(KeyCode key) const { return released_.test(Index(key)); }
     bool anyHeld() const { return held_.any(); }
     bool anyPressed() const { return pressed_.any(); }
+    std::size_t heldCount() const { return held_.count(); }
+    std::size_t pressedCount() const { return pressed_.count(); }
 
 private:
     using Keys = std::bitset<kKeyCodeCount>;

@@ -86,9 +86,6 @@ glm::vec2 Window::ToPixels(int x, int y) const {
 void Window::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) Application::NotifyBackKey();
-            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Application::NotifyFocus(true); break;

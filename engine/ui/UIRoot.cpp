@@ -21,6 +21,11 @@ glm::vec2 ScreenSize() {
 
 bool HasOwnRoot(const GameObject& object) { return object.GetComponent<UIRoot>() != nullptr; }
 
+std::vector<UIRoot*>& Roots() {
+    static std::vector<UIRoot*> roots;
+    return roots;
+}
+
 }  // namespace
 
 float UIRoot::pixelsPerUnit() const { return ScreenSize().y / manualHeight_; }
@@ -68,12 +73,29 @@ void UIRoot::Refresh() {
     });
 }
 
+bool UIRoot::Holds(const UIWidget& widget, glm::vec2 screenPoint) const {
+    return widget.localRect().Contains(ScreenToWidget(widget, screenPoint));
+}
+
 UIWidget* UIRoot::Raycast(glm::vec2 screenPoint) {
     Refresh();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (it->widget->localRect().Contains(ScreenToWidget(*it->widget, screenPoint))) return it->widget;
+        if (Holds(*it->widget, screenPoint)) return it->widget;
     return nullptr;
 }
+
+void UIRoot::WidgetsAt(glm::vec2 screenPoint, std::vector<UIWidget*>& out) {
+    Refresh();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (Holds(*it->widget, screenPoint)) out.push_back(it->widget);
+}
+
+void UIRoot::TopFirst(std::vector<UIWidget*>& out) {
+    Refresh();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) out.push_back(it->widget);
+}
+
+const std::vector<UIRoot*>& UIRoot::list() { return Roots(); }
 
 std::vector<UIWidget*> UIRoot::DrawOrder() {
     Refresh();
@@ -91,8 +113,14 @@ void UIRoot::CollectOverlay(std::vector<OverlayQuad>& out) {
     }
 }
 
-void UIRoot::OnEnable() { RegisterOverlay(); }
+void UIRoot::OnEnable() {
+    RegisterOverlay();
+    Roots().push_back(this);
+}
 
-void UIRoot::OnDisable() { UnregisterOverlay(); }
+void UIRoot::OnDisable() {
+    UnregisterOverlay();
+    std::erase(Roots(), this);
+}
 
 }  // namespace engine

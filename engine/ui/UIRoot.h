@@ -35,6 +35,14 @@ public:
 
     // The top-most drawn widget whose rectangle holds the point; null when none does.
     UIWidget* Raycast(glm::vec2 screenPoint);
+    // Appends every drawn widget whose rectangle holds the point, top-most first.
+    void WidgetsAt(glm::vec2 screenPoint, std::vector<UIWidget*>& out);
+    // Appends the widgets drawn now, top-most first.
+    void TopFirst(std::vector<UIWidget*>& out);
+
+    // The active, enabled roots, in the order they were enabled: later ones draw over
+    // earlier ones.
+    static const std::vector<UIRoot*>& list();
     // The widgets drawn now, first drawn first.
     std::vector<UIWidget*> DrawOrder();
 
@@ -53,6 +61,7 @@ private:
 
     // Lists the widgets to draw, in drawing order.
     void Refresh();
+    bool Holds(const UIWidget& widget, glm::vec2 screenPoint) const;
     void Visit(const GameObject& object, float alpha, int depthOffset);
     glm::mat4 WidgetToRoot(const UIWidget& widget) const;
     glm::mat4 RootToScreen() const;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIQuadWriter.h"
 #include "engine/ui/UIRoot.h"
 
@@ -33,22 +33,17 @@ float UISlider::ValueAt(glm::vec2 screenPoint) const {
     return Snapped(std::clamp((x - track.min.x) / track.width(), 0.0f, 1.0f));
 }
 
-bool UISlider::IsPressAt(glm::vec2 screenPoint) const {
-    UIRoot* r = root();
-    const UIWidget* hit = r ? r->Raycast(screenPoint) : nullptr;
-    return hit && hit->transform()->IsChildOf(transform());
+void UISlider::Follow() {
+    if (const UIEventSystem* events = UIEventSystem::Current()) SetValue(ValueAt(events->pointerPosition()));
 }
 
-void UISlider::Update() {
-    if (Input::touchCount() == 0) {
-        dragging_ = false;
-        return;
-    }
-    const Touch touch = Input::GetTouch(0);
-    if (touch.phase == TouchPhase::Began) dragging_ = IsPressAt(touch.position);
-    if (!dragging_) return;
-    SetValue(ValueAt(touch.position));
-    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) dragging_ = false;
+void UISlider::OnPress(bool isDown) {
+    Follow();
+    dragging_ = isDown;
+}
+
+void UISlider::OnDrag(glm::vec2) {
+    if (dragging_) Follow();
 }
 
 void UISlider::OnDisable() { dragging_ = false; }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/ui/UIPointerHandler.h"
 #include "engine/ui/UIProgressBar.h"
 
 namespace engine {
 
 // A progress bar the player sets: a press on it (or on a widget below it in the
-// hierarchy) that it is the top-most hit for moves the value to the pointer, and the value
-// follows the pointer until the release. With `numberOfSteps` of 2 or more the value snaps
+// hierarchy) that the UI routes to it (UIEventSystem) moves the value to the pointer, and
+// the value follows the pointer's drag until the release, where it lands. With `numberOfSteps` of 2 or more the value snaps
 // to that many evenly spaced values. A thumb sprite marks the end of the fill.
-class UISlider final : public UIProgressBar {
+class UISlider final : public UIProgressBar, public UIPointerHandler {
     BV_COMPONENT(UISlider)
 public:
     UISlider();
@@ -28,12 +29,15 @@ public:
     float ValueAt(glm::vec2 screenPoint) const;
     bool dragging() const { return dragging_; }
 
-    void Update() override;
+    void OnPress(bool isDown) override;
+    void OnDrag(glm::vec2 delta) override;
+    bool takesDrags() const override { return true; }
     void OnDisable() override;
     void Draw(UIQuadWriter& writer) override;
 
 private:
-    bool IsPressAt(glm::vec2 screenPoint) const;
+    // The value moves to the pointer.
+    void Follow();
     float Snapped(float value) const;
 
     int numberOfSteps_ = 0;

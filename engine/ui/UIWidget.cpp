@@ -12,7 +12,8 @@ BV_REFLECT(UIWidget, Component,
            MakeField<UIWidget>("pivot", &UIWidget::pivot_),
            MakeField<UIWidget>("depth", &UIWidget::depth_),
            MakeField<UIWidget>("color", &UIWidget::color_),
-           MakeField<UIWidget>("alpha", &UIWidget::alpha_))
+           MakeField<UIWidget>("alpha", &UIWidget::alpha_),
+           MakeField<UIWidget>("blocksTouches", &UIWidget::blocksTouches_))
 
 UIRect UIWidget::localRect() const {
     const glm::vec2 size(width_, height_);

@@ -37,6 +37,10 @@ public:
     void SetColor(const glm::vec4& color) { color_ = color; }
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = alpha; }
+    // A backdrop: takes the touches that begin on it even with no handler (UIEventSystem),
+    // so a modal window keeps them from what lies below. Other widgets let touches through.
+    bool blocksTouches() const { return blocksTouches_; }
+    void SetBlocksTouches(bool blocks) { blocksTouches_ = blocks; }
 
     // The rectangle in the widget's own space, the pivot at the origin.
     UIRect localRect() const;
@@ -66,6 +70,7 @@ private:
     int depth_ = 0;
     glm::vec4 color_{1.0f};
     float alpha_ = 1.0f;
+    bool blocksTouches_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/SpriteTexture.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -22,7 +23,9 @@ protected:
         UITestScene::SetUp();
         auto source = std::make_unique<engine::ScriptedInputSource>();
         input = source.get();
-        world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source)));
+        auto* system = static_cast<engine::InputSystem*>(
+            world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
+        engine::UIEventSystem::Install(*system);
         slider = Add<UISlider>("Slider");
         slider->SetWidth(300);
         slider->SetHeight(24);
@@ -56,8 +59,9 @@ TEST_F(UISliderTest, TheValueFollowsPastTheEndsClampedAndStopsAtTheRelease) {
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);  // a press beside the slider moves nothing
 }
 
-TEST_F(UISliderTest, APressOnAWidgetAboveTheSliderIsNotForIt) {
+TEST_F(UISliderTest, APressOnABackdropAboveTheSliderIsNotForIt) {
     auto* cover = Add<engine::UISprite>("Cover");
+    cover->SetBlocksTouches(true);
     cover->SetWidth(50);
     cover->SetHeight(50);
     auto* knob = Add<engine::UISprite>("Knob", {100, 0}, slider->transform());
