@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameController.h"
+#include "game/track_contents/ObstacleType.h"
 #include "game/ui/GUIController.h"
 
 namespace {
@@ -143,6 +144,8 @@ void Controller::DisablePhysics() {
     // A kinematic body keeps the velocities of its last throw: the next crash must start from rest.
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
+    if (obstacleHit)
+        if (auto* obstacle = obstacleHit->gameObject()->GetComponent<ObstacleType>()) obstacle->EnableRampGround();
     forceMag = forceMagDefault;
     torqueMag = torqueMagDefault;
 }

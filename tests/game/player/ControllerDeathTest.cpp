@@ -11,6 +11,7 @@
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
+#include "game/track_contents/ObstacleType.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/CarRaceFixture.h"
 
@@ -141,6 +142,25 @@ TEST_F(ControllerDeathTest, ACarIsThrownOnceAndTheNextCrashStartsFromRest) {
 
     car->EnablePhysics();
     ExpectNear(Body()->velocity(), glm::vec3(0, 1, -1) * car->forceMagDefault);
+}
+
+// An obstacle that counts how often its ramp ground is re-armed.
+class RampGroundObstacle : public ObstacleType {
+public:
+    int rearmed = 0;
+    void EnableRampGround() override { ++rearmed; }
+};
+
+TEST_F(ControllerDeathTest, LeavingCrashPhysicsRearmsTheRampGroundOfTheLastObstacleTouched) {
+    auto* obstacle = Make("Bus")->AddComponent<RampGroundObstacle>();
+    car->obstacleHit = obstacle->transform();
+
+    car->DisablePhysics();
+    car->EnablePhysics();
+    car->DisablePhysics();
+    car->DisablePhysics();
+
+    EXPECT_EQ(obstacle->rearmed, 1);
 }
 
 TEST_F(ControllerDeathTest, TheDyingCarSlidesBackHalfAUnit) {
