@@ -326,6 +326,7 @@ void GameController::SaveMe() {
     race->speed = race->GetSpeedWithoutEffects();
     car->UpdateAnimationSpeed(1.0f);
     car->EnableUpdateAction();
+    car->StartCoroutine(car->Flashing());
     if (enemyFollow) {
         enemyFollow->TurnPoliceLightsOff();
         enemyFollow->EnableUpdateAction();
@@ -637,6 +638,20 @@ void GameController::TutorialHide() {
     GUIController* gui = GUIController::Instance();
     gui->DisableTutorialBack();
     gui->DisableTutorialText();
+}
+
+void GameController::TutorialStepDone(const std::string&, const std::string&) {
+    if (Controller* car = GetPlayerController()) car->EnableInput();
+}
+
+void GameController::PassFirstStep() {
+    inStep1 = true;
+    TutorialStepDone("left", "SlideLeft");
+}
+
+void GameController::PassSecondStep() {
+    inStep2 = true;
+    TutorialStepDone("right", "SlideRightx2");
 }
 
 int GameController::GetTutorialStepInd(const std::string& id) const {
