@@ -13,7 +13,7 @@ namespace engine {
 
 BV_REFLECT(UISprite, UIWidget,
            MakeField<UISprite>("sprite", &UISprite::sprite_),
-           MakeField<UISprite>("type", &UISprite::type_),
+           MakeField<UISprite>("spriteType", &UISprite::type_),
            MakeField<UISprite>("fillDirection", &UISprite::fillDirection_),
            MakeField<UISprite>("fillAmount", &UISprite::fillAmount_),
            MakeField<UISprite>("invert", &UISprite::invert_),

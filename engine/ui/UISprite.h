@@ -17,7 +17,8 @@ class SpriteTexture;
 //   Filled   a `fillAmount` (0..1) share of the picture: from the left (Horizontal), from
 //            the bottom (Vertical) or clockwise from the top over a full turn (Radial360);
 //            `invert` fills from the other end (counter-clockwise for the radial fill).
-// `flip` Horizontally mirrors it left to right.
+// `flip` Horizontally mirrors it left to right. In data the type is "spriteType" ("type"
+// names the component).
 class UISprite : public UIWidget {
     BV_COMPONENT(UISprite)
 public:

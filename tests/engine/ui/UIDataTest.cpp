@@ -130,6 +130,12 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
          "field 'UISprite.topAnchor': the anchors' targets lead back to 'Bad' (a cycle)"},
         {R"({"type": "UISprite", "anchorUpdate": "Always"})", "unknown anchor update \"Always\""},
         {R"({"type": "UISprite", "leftAnchor": {"offset": 3}})", "unknown field of UIAnchorPoint"},
+        {R"({"type": "UISprite", "spriteType": "Filled", "fillAmount": 1.5})", "field 'UISprite.fillAmount': must lie in 0..1"},
+        {R"({"type": "UISprite", "fillDirection": "Radial180"})", "unknown fill direction \"Radial180\""},
+        {R"({"type": "TweenPosition", "duration": -1})", "field 'TweenPosition.duration': must not be negative"},
+        {R"({"type": "TweenScale", "delay": -0.5})", "field 'TweenScale.delay': must not be negative"},
+        {R"({"type": "TweenAlpha", "to": 0})", "an alpha tween needs a widget or a panel on its object to fade"},
+        {R"({"type": "TweenPosition", "style": "Bounce"})", "unknown tween style \"Bounce\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
