@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/BodyRecord.h"
 
 namespace engine {
 
@@ -55,6 +56,12 @@ void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (isKinematic || mass <= 0.0f) return;
+    // A body that just stopped being kinematic (a crash throw) has no compound yet: its inertia
+    // must come from its colliders as they are now, not from before.
+    if (system_) {
+        system_->SyncToTransforms();
+        record_->RefreshInertia();
+    }
     const VelocityEffect e = EffectOf(torque, mode, InverseInertiaWorld());
     angularVelocity_ += e.now;
     angularAcceleration_ += e.perSecond;

@@ -39,6 +39,48 @@ void Item::SetItemActive(bool value) {
     gameObject()->SetActive(value);
 }
 
+std::string_view Item::TypeItemName(TypeItem kind) {
+    using K = TypeItem;
+    switch (kind) {
+        case K::Null: return "Null";
+        case K::Coin: return "Coin";
+        case K::Bill: return "Bill";
+        case K::Obstacle: return "Obstacle";
+        case K::ItemSprint: return "ItemSprint";
+        case K::ItemMagnet: return "ItemMagnet";
+        case K::ItemMultiplyX2: return "ItemMultiplyX2";
+        case K::Moving_Obstacle: return "Moving_Obstacle";
+        case K::Obstacle_Barricade: return "Obstacle_Barricade";
+        case K::Tunnel: return "Tunnel";
+        case K::Throw: return "Throw";
+        case K::Mission: return "Mission";
+        case K::Cross_Moving_Obstacle: return "Cross_Moving_Obstacle";
+        case K::Vertical_Obstacle: return "Vertical_Obstacle";
+        case K::Vertical_Coins: return "Vertical_Coins";
+        case K::TunnelEntrance: return "TunnelEntrance";
+        case K::TunnelCorridor: return "TunnelCorridor";
+        case K::TunnelExit: return "TunnelExit";
+        case K::Magic_Box: return "Magic_Box";
+        case K::Collect: return "Collect";
+        case K::TunnelWall: return "TunnelWall";
+        case K::TunnelEntrance2R: return "TunnelEntrance2R";
+        case K::TunnelCorridor2R: return "TunnelCorridor2R";
+        case K::TunnelExit2R: return "TunnelExit2R";
+        case K::TunnelEntrance2L: return "TunnelEntrance2L";
+        case K::TunnelCorridor2L: return "TunnelCorridor2L";
+        case K::TunnelExit2L: return "TunnelExit2L";
+        case K::ItemShield: return "ItemShield";
+        case K::ItemCoinMultiplyX2: return "ItemCoinMultiplyX2";
+        case K::ItemBillMultiply: return "ItemBillMultiply";
+        case K::ItemBooster: return "ItemBooster";
+        case K::ItemMultiplyX5: return "ItemMultiplyX5";
+        case K::ItemMultiplyX10: return "ItemMultiplyX10";
+        case K::ItemCoinMultiplyX5: return "ItemCoinMultiplyX5";
+        case K::ItemCoinMultiplyX10: return "ItemCoinMultiplyX10";
+    }
+    return "";
+}
+
 bool Item::LookRight(const glm::vec3& forward, const glm::vec3& right) { return glm::dot(forward, right) > 0.9f; }
 
 bool Item::LookLeft(const glm::vec3& forward, const glm::vec3& right) { return glm::dot(forward, right) < -0.9f; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Reflect.h"
@@ -81,6 +82,9 @@ public:
     // Looks again at the direct children; answers the new value.
     bool SetHasObstacleFall();
     bool HasObstacleFall() const { return hasObstacleFall; }
+
+    // The kind's name as the enumeration spells it ("Moving_Obstacle", "TunnelWall").
+    static std::string_view TypeItemName(TypeItem kind);
 
     // Whether a forward direction heads right (+x), respectively left, given the world's right.
     static bool LookRight(const glm::vec3& forward, const glm::vec3& right);

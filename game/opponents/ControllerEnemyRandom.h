@@ -42,4 +42,8 @@ private:
     Position ChooseLane() const;
     void CloseIn(float runSpeed, float playerZ);
     void KeepPace(float runSpeed);
+
+public:
+    // The crossing block where this car is to stop, written by the crossing cars that see it near.
+    engine::Handle<class Building> crossRoad;
 };

@@ -30,7 +30,8 @@ public:
         return *this;
     }
     ScriptedRandom& Value(float v) {
-        queue_.push_back(static_cast<std::uint32_t>(v * static_cast<float>((1u << 24) - 1) + 0.5f) << 8);
+        // In double: 1 in float would round up to 2^24, whose shift leaves 0.
+        queue_.push_back(static_cast<std::uint32_t>(static_cast<double>(v) * ((1u << 24) - 1) + 0.5) << 8);
         return *this;
     }
     std::size_t pending() const { return queue_.size(); }

@@ -50,10 +50,11 @@ void BodyRecord::FollowTransform() {
     writtenVersion = rb.transform()->version();
 }
 
+void BodyRecord::RefreshInertia() { rb.inertiaTensor_ = unitInertia * std::max(rb.mass, kMinMass); }
+
 void BodyRecord::PushState(const glm::vec3& gravity, float dt) {
-    const float mass = std::max(rb.mass, kMinMass);
-    rb.inertiaTensor_ = unitInertia * mass;
-    body.setMassProps(mass, ToBullet(rb.inertiaTensor_));
+    RefreshInertia();
+    body.setMassProps(std::max(rb.mass, kMinMass), ToBullet(rb.inertiaTensor_));
     body.updateInertiaTensor();
     body.setGravity(rb.useGravity ? ToBullet(gravity) : btVector3(0, 0, 0));
     using C = RigidbodyConstraints;

@@ -25,6 +25,8 @@ public:
     void RebuildCompound();
     // Takes the transform's pose if something other than the simulation moved it.
     void FollowTransform();
+    // The component's inertia from the compound as last rebuilt and its mass.
+    void RefreshInertia();
     // Before a step: the body's fields and velocities.
     void PushState(const glm::vec3& gravity, float dt);
     // After a step: the simulated pose to the transform, the velocities back to the component.

@@ -291,10 +291,14 @@ void Bridge::startShareIntent(const std::string& caption, const std::string& mes
 
 // ---- analytics and platform ----
 
-void Bridge::logEventGoogleAnalytics(const std::string&, const std::string&, const std::string&,
-                                     const std::vector<std::string>&) {}
+void Bridge::logEventGoogleAnalytics(const std::string& eventCategory, const std::string& eventAction,
+                                     const std::string& eventLabel, const std::vector<std::string>&) {
+    engine::Log::Debug("{}\"{}\" \"{}\" \"{}\"", AnalyticsEventLine, eventCategory, eventAction, eventLabel);
+}
 
-void Bridge::logScreenGoogleAnalytics(const std::string&, const std::vector<std::string>&) {}
+void Bridge::logScreenGoogleAnalytics(const std::string& title, const std::vector<std::string>&) {
+    engine::Log::Debug("{}\"{}\"", AnalyticsScreenLine, title);
+}
 
 bool Bridge::isiOSOrAndroid() { return engine::Application::isMobilePlatform(); }
 

@@ -112,7 +112,11 @@ public:
     static void sendMail(const std::string& subject, const std::string& email);
     static void startShareIntent(const std::string& caption, const std::string& message);
 
-    // Analytics send nothing on this platform.
+    // Analytics send nothing on this platform: each call writes one debug line, the event's
+    // texts quoted after its prefix (`Analytics event: "Game" "Level1" "Start"`,
+    // `Analytics screen: "LoadScreen"`), which is how a run's events are read back.
+    static constexpr std::string_view AnalyticsEventLine = "Analytics event: ";
+    static constexpr std::string_view AnalyticsScreenLine = "Analytics screen: ";
     static void logEventGoogleAnalytics(const std::string& eventCategory, const std::string& eventAction,
                                         const std::string& eventLabel,
                                         const std::vector<std::string>& extraCustomDimensions = {});

@@ -25,6 +25,7 @@
 #include "game/opponents/BossManager.h"
 #include "game/opponents/HelicopterBomberBossBehaviour.h"
 #include "game/track_contents/ObstacleType.h"
+#include "game/track_contents/ThrowClonPool.h"
 
 #include "game/core/track/ListIndex.h"
 
@@ -284,6 +285,9 @@ void PatternSystem::CreateItems() {
                 item->itemID = static_cast<int>(t) + 1;
             }
         }
+        // The copies a smashed obstacle of this kind throws away are made now, not mid-race.
+        if (!freeList.itemList.empty() && dynamic_cast<ObstacleType*>(freeList.itemList.front()))
+            ThrowClonPool::Instance()->Prepare(*freeList.itemList.front());
     }
 }
 

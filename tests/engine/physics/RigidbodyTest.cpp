@@ -169,6 +169,27 @@ TEST_F(RigidbodyTest, TorqueImpulseTurnsByTheInverseInertia) {
     ExpectNear(rb->angularVelocity(), {0, 2, 0}, 1e-3f);
 }
 
+// A crash: a car that drove kinematic gets its body back and is thrown in the same call, before
+// any step has simulated it as a dynamic body.
+TEST_F(RigidbodyTest, ImpulsesRightAfterLeavingKinematicUseTheBodysMassAndInertia) {
+    engine::Rigidbody* rb = MakeBody("Car", {0, 0, 0}, 3.0f);
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    rb->angularDrag = 0.0f;
+    FixedSteps(3);
+
+    rb->isKinematic = false;
+    rb->AddForce({0, 3, -6}, engine::ForceMode::Impulse);
+    rb->AddTorque({0, 1, 0}, engine::ForceMode::Impulse);
+    ExpectNear(rb->velocity(), {0, 1, -2}, 1e-4f);
+    ExpectNear(rb->angularVelocity(), {0, 2, 0}, 1e-3f);
+    FixedSteps(1);
+
+    ExpectNear(rb->velocity(), {0, 1, -2}, 1e-3f);
+    ExpectNear(rb->angularVelocity(), {0, 2, 0}, 1e-3f);
+    EXPECT_NEAR(rb->transform()->position().z, -2.0f * kDt, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, RelativeForceTurnsWithTheBody) {
     engine::Rigidbody* rb = MakeBody("Body", {0, 0, 0});
     rb->useGravity = false;

@@ -24,6 +24,7 @@ public:
         RegisterTask<int>("Count", std::function<Task(int)>([this](int n) { return Steps("count", n); }));
         RegisterTask("Reset", [this] { return StopsItself(); });
         RegisterTask("ResetInChild", [this] { return AwaitsAStopper(); });
+        RegisterTask("EndRace", [this] { return StopsEverything(); });
         RegisterTask("Boom", [this] { return Throws(); });
     }
 
@@ -83,6 +84,14 @@ public:
         StopCoroutine("Reset");
         co_await NextFrame{};
         Mark("after-reset");
+    }
+    // A race end inside the death sequence: every task of the owner stops, this one too.
+    Task StopsEverything() {
+        co_await NextFrame{};
+        Mark("end-race");
+        StopAllCoroutines();
+        co_await NextFrame{};
+        Mark("after-end-race");
     }
     Task AwaitsAStopper() {
         co_await StopsParent();
@@ -194,6 +203,16 @@ TEST_F(TaskTest, ANamedTaskStoppedFromInsideItselfEnds) {
         EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
         EXPECT_EQ(world().tasks().CountRunning(r), 0);
     }
+}
+
+TEST_F(TaskTest, StoppingAllFromInsideANamedTaskEndsItAndItsSiblings) {
+    r->StartCoroutine("EndRace");
+    r->StartCoroutine(r->Steps("sibling", 100));
+    StepFrames(3);
+    for (auto& mark : r->log) mark.erase(mark.find('@'));
+    EXPECT_EQ(r->log, (Log{"sibling0", "end-race"}));
+    EXPECT_EQ(world().tasks().liveTaskCount(), 0u);
+    EXPECT_EQ(world().tasks().CountRunning(r), 0);
 }
 
 TEST_F(TaskTest, AFailingTaskIsNamedInTheErrorByItsNameOrItsOwner) {

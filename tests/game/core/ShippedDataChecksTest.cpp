@@ -78,6 +78,16 @@ TEST(ShippedDataChecksTest, WhatTheGameRequiresOfItsDataIsAnErrorOfTheFileThatLa
         {"a clip too long", "sounds/game_clips.json",
          [](json& j) { j["clips"]["MainMusic"]["noteLength"] = 59.0; }, "sounds/game_clips.json: clip 'MainMusic'",
          {"a clip may last at most 60 s"}},
+        {"a tunnel volume straight under its piece", "prefabs/track/items/TunnelCorridor.json",
+         [](json& j) {
+             json& children = j["children"];
+             json& volumes = Named(children, "Volumes");
+             const json volume = volumes["children"][0];
+             EraseNamed(children, "Volumes");
+             children.push_back(volume);
+         },
+         "prefabs/track/items/TunnelCorridor.json: TunnelCorridor/Volume: field 'layer'",
+         {"needs an Item on the parent of its parent"}},
         {"a broken settings file", "settings/AppEventHandlerData.json",
          [](json& j) { j["gameNameAndroid"] = 7; }, "settings/AppEventHandlerData.json: field '.gameNameAndroid'",
          {"expected a string"}},
