@@ -149,6 +149,7 @@ glm::vec3 Building::GetCrossMin() const {
 float Building::GetItemToStopDist(const Item* it) const {
     constexpr float kFar = 1000.0f;
     const GameController* run = GameController::Instance();
+    if (!run) return kFar;
     const glm::vec3 forward = it->transform()->forward();
     const glm::vec3 worldRight(1.0f, 0.0f, 0.0f);
     float dist = kFar;
