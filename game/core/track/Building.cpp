@@ -69,6 +69,8 @@ void Building::Awake() {
         crossMax = transform()->Find("Max");
     }
     if (!atrezo.empty()) randAttr.assign(atrezo.size(), 0);
+    // Found once: placing and pausing a pooled block then allocate nothing.
+    animations_ = gameObject()->GetComponentsInChildren<engine::Animation>(true);
 }
 
 void Building::Enable() {
@@ -328,7 +330,7 @@ void Building::OnPause() {
 }
 
 void Building::PlayAnimations(bool play) {
-    for (engine::Animation* animation : gameObject()->GetComponentsInChildren<engine::Animation>()) {
+    for (engine::Animation* animation : animations_) {
         if (play)
             animation->Play();
         else

@@ -91,6 +91,16 @@ TEST_F(BuildingTest, ItsCarsAreTheItemsSwitchedOnWhenTheBlockIsMade) {
     EXPECT_FALSE(underParked->IsItemActive());
 }
 
+TEST_F(BuildingTest, AResetBlockIsFreeAndDetached) {
+    run->crossStops = {{{1, 2}}};
+    engine::GameObject* floor = Make("Floor");
+    crossing->transform()->SetParent(floor->transform());
+    crossing->Enable();
+    crossing->Reset();
+    EXPECT_FALSE(crossing->buildingActive);
+    EXPECT_EQ(crossing->transform()->parent(), nullptr);
+}
+
 struct SideCase {
     const char* name;
     void (Building::*set)(Item*);
