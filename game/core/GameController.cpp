@@ -681,6 +681,11 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
     }
     // The first race's gift and every pick-up count go to the shop's stock.
     if (!ctx.FileHolds<ShopCharacter>()) ctx.Fail("the scene needs a ShopCharacter (the player's stock) beside it");
+    // Every crossing block placed draws its stop from here.
+    if (crossStops.empty()) {
+        ctx.field += ".crossStops";
+        ctx.Fail("needs at least one entry: the crossing stops a crossing block draws from");
+    }
 }
 
 BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),
