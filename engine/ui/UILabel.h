@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/render/TextAlignment.h"
@@ -21,7 +22,9 @@ public:
     enum class Overflow { Shrink, Clamp };
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copies into the label's own buffer, which keeps its capacity: rewriting a number each
+    // frame allocates nothing once the buffer is large enough.
+    void SetText(std::string_view text) { text_.assign(text); }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }

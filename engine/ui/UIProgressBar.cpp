@@ -48,7 +48,10 @@ void UIProgressBar::SizeForeground() {
     if (UISprite* sprite = foreground_.get()) sprite->SetWidth(fillRect().width());
 }
 
-void UIProgressBar::LateUpdate() { SizeForeground(); }
+void UIProgressBar::LateUpdate() {
+    UIWidget::LateUpdate();
+    SizeForeground();
+}
 
 void UIProgressBar::Draw(UIQuadWriter& writer) {
     if (backgroundSprite_) writer.AddSprite(*backgroundSprite_, localRect(), color());

@@ -14,10 +14,12 @@ float UIQuadWriter::pixelsPerUnit() const { return glm::length(glm::vec2(toScree
 
 glm::vec2 UIQuadWriter::ToScreen(glm::vec2 p) const { return glm::vec2(toScreen_ * glm::vec4(p, 0.0f, 1.0f)); }
 
-void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color) {
+void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color, bool mirrored) {
     const auto border = static_cast<float>(sprite.border());
+    // Mirrored, each piece takes its uvs from the other side of the picture.
+    const auto u = [mirrored](float at) { return mirrored ? 1.0f - at : at; };
     if (border <= 0.0f) {
-        AddImage(sprite, rect, {{0.0f, 0.0f}, {1.0f, 1.0f}}, color);
+        AddImage(sprite, rect, {{u(0.0f), 0.0f}, {u(1.0f), 1.0f}}, color);
         return;
     }
     // The corners shrink together when the rectangle is smaller than two borders.
@@ -26,7 +28,7 @@ void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, co
     const float bv = border / static_cast<float>(sprite.image().height);
     const float xs[4] = {rect.min.x, rect.min.x + d, rect.max.x - d, rect.max.x};
     const float ys[4] = {rect.min.y, rect.min.y + d, rect.max.y - d, rect.max.y};
-    const float us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+    const float us[4] = {u(0.0f), u(bu), u(1.0f - bu), u(1.0f)};
     const float vs[4] = {0.0f, bv, 1.0f - bv, 1.0f};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
@@ -34,6 +36,19 @@ void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, co
             if (part.empty()) continue;
             AddImage(sprite, part, {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}, color);
         }
+}
+
+void UIQuadWriter::AddQuad(const OverlayTexture& texture, const std::array<glm::vec2, 4>& points,
+                           const std::array<glm::vec2, 4>& uvs, const glm::vec4& color) {
+    OverlayQuad quad;
+    quad.color = {color.r, color.g, color.b, color.a * alpha_};
+    if (quad.color.a <= 0.0f) return;
+    quad.texture = &texture;
+    for (std::size_t i = 0; i < 4; ++i) {
+        quad.corners[i] = ToScreen(points[i]);
+        quad.uv[i] = {uvs[i].x, 1.0f - uvs[i].y};  // the picture's rows run top down
+    }
+    out_.push_back(quad);
 }
 
 void UIQuadWriter::AddImage(const OverlayTexture& texture, const UIRect& rect, const UIRect& uv,

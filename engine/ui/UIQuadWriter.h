@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -21,8 +22,13 @@ public:
     // Screen pixels per widget unit, up the widget's y axis: text is drawn at this scale.
     float pixelsPerUnit() const;
 
-    // `sprite` stretched over `rect`, its borders at their size (nine-slice).
-    void AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color);
+    // `sprite` stretched over `rect`, its borders at their size (nine-slice); `mirrored`
+    // shows it flipped left to right.
+    void AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color, bool mirrored = false);
+    // Any four points of the widget's space (counter-clockwise; a triangle repeats its last)
+    // with their uvs (0..1 across the picture, y up).
+    void AddQuad(const OverlayTexture& texture, const std::array<glm::vec2, 4>& points,
+                 const std::array<glm::vec2, 4>& uvs, const glm::vec4& color);
     // The part `uv` of `texture` over `rect`; uv runs 0..1 across the picture, y up like
     // the widget. `snapToPixels` moves the quad by under a pixel so its texels meet the
     // screen's (crisp text drawn at one texel per pixel).

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
+#include "engine/ui/UIAnchorPoint.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -20,11 +23,23 @@ class UIRoot;
 // depth of the panels above it, then by hierarchy order. `alpha` fades it and everything
 // below it; the colour's alpha fades it alone.
 //
-// Everything that places or fades a widget is a property here or on its Transform, so
-// anchors and tweens can be components that set them before the render stage.
+// Anchors: each edge may follow a UIAnchorPoint (null: free). In LateUpdate the anchored
+// edges are placed in the parent's space — targets first, so a chain settles in one frame —
+// and the widget's localPosition and size follow: two edges of an axis set the size, one
+// keeps it. `anchorUpdate` OnStart places it once (again after UpdateAnchors), OnUpdate
+// every frame. Anchors assume a widget neither scaled nor turned within its parent. A
+// cycle of targets is a data error; made at run time, it is logged and its closing link ignored.
 class UIWidget : public Component {
     BV_COMPONENT(UIWidget)
 public:
+    enum class AnchorUpdate { OnStart, OnUpdate };
+
+    std::shared_ptr<UIAnchorPoint> leftAnchor;
+    std::shared_ptr<UIAnchorPoint> rightAnchor;
+    std::shared_ptr<UIAnchorPoint> bottomAnchor;
+    std::shared_ptr<UIAnchorPoint> topAnchor;
+    AnchorUpdate anchorUpdate = AnchorUpdate::OnUpdate;
+
     float width() const { return width_; }
     void SetWidth(float width) { width_ = width; }
     float height() const { return height_; }
@@ -52,10 +67,25 @@ public:
     // The nearest UIRoot on this object or above it; null when there is none.
     UIRoot* root() const;
 
+    // Anchors every edge to `target` (null: the parent) with the offsets it has now, so the
+    // widget keeps its place and then follows the target.
+    void SetAnchor(UIWidget* target);
+    bool isAnchored() const { return leftAnchor || rightAnchor || bottomAnchor || topAnchor; }
+    // Places an OnStart widget again at the next LateUpdate.
+    void UpdateAnchors() {
+        anchorsPlaced_ = false;
+        placedFrame_ = -1;
+    }
+    // Places the anchored edges now (their targets first).
+    void ResolveAnchors();
+
     // Appends what it shows, in its own space; `writer` applies the inherited alpha.
     virtual void Draw(UIQuadWriter& writer) = 0;
 
-    // Data: sizes are not negative, alpha lies in 0..1.
+    void LateUpdate() override;
+
+    // Data: sizes are not negative, alpha lies in 0..1, anchors are relative 0..1 and
+    // form no cycle.
     void CheckLoaded(LoadContext& ctx) const;
 
 protected:
@@ -64,6 +94,13 @@ protected:
     [[noreturn]] static void FailField(LoadContext& ctx, const char* field, const std::string& what);
 
 private:
+    // The rectangle an anchor point measures against, in `space` (the parent's).
+    UIRect AnchorRect(const UIAnchorPoint& point, const Transform* space) const;
+    // Where an edge goes along `axis` (0 across, 1 up).
+    float EdgeAt(const UIAnchorPoint& point, int axis, const Transform* space) const;
+    // Resolves a point's target first; false when that closes a cycle.
+    bool SettleTarget(const UIAnchorPoint& point);
+
     float width_ = 100.0f;
     float height_ = 100.0f;
     glm::vec2 pivot_{0.5f};
@@ -71,6 +108,16 @@ private:
     glm::vec4 color_{1.0f};
     float alpha_ = 1.0f;
     bool blocksTouches_ = false;
+    bool anchorsPlaced_ = false;
+    bool resolving_ = false;
+    std::int64_t placedFrame_ = -1;
+};
+
+// Written by name in data: "OnStart", "OnUpdate".
+template <>
+struct FieldCodec<UIWidget::AnchorUpdate> {
+    static void Read(const nlohmann::json& j, UIWidget::AnchorUpdate& out, LoadContext& ctx);
+    static void Copy(const UIWidget::AnchorUpdate& src, UIWidget::AnchorUpdate& dst, CopyContext&) { dst = src; }
 };
 
 }  // namespace engine

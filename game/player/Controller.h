@@ -331,4 +331,9 @@ private:
     bool ItemPointInside(Item& it);
     // Heard always from the player's car, from a police car only near the player.
     void PlayCarSound(std::string_view name);
+
+    // Contacts, death and save-me helpers
+    void HitCar(engine::GameObject& car, float now);
+    void SetRenderersEnabled(bool on);
+    void OnDisable() override;
 };

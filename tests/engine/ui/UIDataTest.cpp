@@ -125,6 +125,17 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
         {R"({"type": "UISlider", "width": -4})", "field 'UISlider.width': must not be negative"},
         {R"({"type": "UISprite", "alpha": 2})", "field 'UISprite.alpha': must lie in 0..1"},
         {R"({"type": "UIWidget"})", "cannot be added from data"},
+        {R"({"type": "UISprite", "leftAnchor": {"relative": 2}})", "field 'UISprite.leftAnchor.relative': must lie in 0..1"},
+        {R"({"type": "UISprite", "topAnchor": {"target": "."}})",
+         "field 'UISprite.topAnchor': the anchors' targets lead back to 'Bad' (a cycle)"},
+        {R"({"type": "UISprite", "anchorUpdate": "Always"})", "unknown anchor update \"Always\""},
+        {R"({"type": "UISprite", "leftAnchor": {"offset": 3}})", "unknown field of UIAnchorPoint"},
+        {R"({"type": "UISprite", "spriteType": "Filled", "fillAmount": 1.5})", "field 'UISprite.fillAmount': must lie in 0..1"},
+        {R"({"type": "UISprite", "fillDirection": "Radial180"})", "unknown fill direction \"Radial180\""},
+        {R"({"type": "TweenPosition", "duration": -1})", "field 'TweenPosition.duration': must not be negative"},
+        {R"({"type": "TweenScale", "delay": -0.5})", "field 'TweenScale.delay': must not be negative"},
+        {R"({"type": "TweenAlpha", "to": 0})", "an alpha tween needs a widget or a panel on its object to fade"},
+        {R"({"type": "TweenPosition", "style": "Bounce"})", "unknown tween style \"Bounce\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
@@ -135,6 +146,27 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIDataTest, AnchorsFromDataFollowTheirTargetsAndCopiesFollowTheirOwn) {
+    GameObject* hud = Build(R"({"name": "Hud", "components": [{"type": "UIRoot"}], "children": [
+      {"name": "Coins", "components": [{"type": "UISprite", "width": 100, "height": 40,
+        "rightAnchor": {"screen": true, "relative": 1, "absolute": -10}, "anchorUpdate": "OnStart"}]},
+      {"name": "Icon", "components": [{"type": "UISprite", "width": 30, "height": 30,
+        "rightAnchor": {"target": "./Coins", "relative": 0, "absolute": -5}}]}]})");
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Find<engine::UISprite>(hud, "Coins")->transform()->localPosition().x, 270.0f - 10.0f - 50.0f);
+    EXPECT_FLOAT_EQ(Find<engine::UISprite>(hud, "Icon")->transform()->localPosition().x, 210.0f - 50.0f - 5.0f - 15.0f);
+    EXPECT_EQ(Find<engine::UISprite>(hud, "Coins")->anchorUpdate, engine::UIWidget::AnchorUpdate::OnStart);
+
+    GameObject* copy = engine::Instantiate(hud);
+    auto* copiedCoins = Find<engine::UISprite>(copy, "Coins");
+    EXPECT_EQ(Find<engine::UISprite>(copy, "Icon")->rightAnchor->target.get(), copiedCoins);
+    EXPECT_NE(copiedCoins->rightAnchor, Find<engine::UISprite>(hud, "Coins")->rightAnchor);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "app/demo/DemoUIMenu.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+
+namespace app {
+
+BV_REFLECT(DemoUIMenu, engine::Behaviour, BV_FIELD(DemoUIMenu, dialog), BV_FIELD(DemoUIMenu, newsTween),
+           BV_FIELD(DemoUIMenu, languageLabel), BV_FIELD(DemoUIMenu, clock), BV_FIELD(DemoUIMenu, fpsLabel),
+           BV_FIELD(DemoUIMenu, clockSeconds))
+
+DemoUIMenu::DemoUIMenu() {
+    RegisterMethod("OnClick", [this] { LogClick(); });
+    RegisterMethod("OnOpenDialog", [this] { OpenDialog(); });
+    RegisterMethod("OnCloseDialog", [this] {
+        LogClick();
+        CloseDialog();
+    });
+    RegisterMethod("OnBack", [this] {
+        engine::Log::Info("UIDemo: back");
+        CloseDialog();
+    });
+    RegisterMethod("OnToggleNews", [this] { ToggleNews(); });
+    RegisterMethod("OnToggleLanguage", [this] { ToggleLanguage(); });
+}
+
+void DemoUIMenu::LogClick() const {
+    const engine::UIButton* button = engine::UIButton::current();
+    engine::Log::Info("UIDemo: click '{}'", button ? button->gameObject()->name : "");
+}
+
+void DemoUIMenu::OpenDialog() {
+    LogClick();
+    if (dialog) dialog->SetActive(true);
+}
+
+void DemoUIMenu::CloseDialog() {
+    if (dialog) dialog->SetActive(false);
+}
+
+void DemoUIMenu::ToggleNews() {
+    LogClick();
+    if (newsTween) newsTween->Toggle();
+}
+
+void DemoUIMenu::ToggleLanguage() {
+    LogClick();
+    spanish_ = !spanish_;
+    if (languageLabel) languageLabel->SetText(spanish_ ? "Idioma: Español · Pulsa ¡JUGAR!" : "Language: English · Tap PLAY!");
+}
+
+void DemoUIMenu::Update() {
+    if (clock) {
+        const float t = engine::Time::time();
+        clock->SetFillAmount(1.0f - std::fmod(t, clockSeconds) / clockSeconds);
+    }
+    if (fpsLabel && engine::Time::smoothDeltaTime() > 0.0f)
+        fpsLabel->SetText(fmt::format("{:.0f} FPS", 1.0f / engine::Time::smoothDeltaTime()));
+}
+
+}  // namespace app

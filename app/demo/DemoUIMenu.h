@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/data/Reflect.h"
+
+namespace engine {
+class TweenPosition;
+class UILabel;
+class UISprite;
+}  // namespace engine
+
+namespace app {
+
+// The UI demo's menu: its buttons and back handler are bound to these methods in data,
+// and each logs what it heard ("UIDemo: click 'Play'"), so a scripted run shows the
+// routing in order. Each frame it turns the radial clock and shows the frame rate.
+class DemoUIMenu final : public engine::Behaviour {
+    BV_COMPONENT(DemoUIMenu)
+public:
+    engine::GameObject* dialog = nullptr;
+    engine::TweenPosition* newsTween = nullptr;
+    engine::UILabel* languageLabel = nullptr;
+    engine::UISprite* clock = nullptr;
+    engine::UILabel* fpsLabel = nullptr;
+    float clockSeconds = 10.0f;
+
+    DemoUIMenu();
+
+    void Update() override;
+
+private:
+    void LogClick() const;
+    void OpenDialog();
+    void CloseDialog();
+    void ToggleNews();
+    void ToggleLanguage();
+
+    bool spanish_ = false;
+};
+
+}  // namespace app
