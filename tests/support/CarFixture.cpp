@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
+#include "game/ui/GUIController.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ void CarFixture::SetUp() {
     auto source = std::make_unique<engine::ScriptedInputSource>();
     input = source.get();
     world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source)));
+    Make("GUI")->AddComponent<GUIController>();  // the death sequence talks to it
     road = MakeFloor({-10.0f, -0.2f, -50.0f}, {10.0f, 0.0f, 950.0f});
     car = MakeCar("Car", {0.0f, 0.1f, 0.0f});
     Run().player = car;

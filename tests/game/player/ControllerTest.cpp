@@ -88,22 +88,29 @@ TEST_F(ControllerTest, DrivingRollsOnTheRoadAtTheRaceSpeedAndStandsStillWhilePau
     EXPECT_EQ(car->transform()->position(), held);
 }
 
-TEST_F(ControllerTest, ACarThatLeavesTheRoadFallsAndStopsDrivingOnceBelowMinusFive) {
+TEST_F(ControllerTest, ACarThatLeavesTheRoadFallsAndDiesOnceBelowMinusFiveWithItsLifeLeft) {
+    int deaths = 0;
+    car->OnPlayerDead.Add([&] { ++deaths; });
     car->transform()->SetPosition({0.0f, 0.1f, 960.0f});  // past the road's end
-    StepSeconds(2.0);
-    EXPECT_FALSE(car->updateAction) << "fallen below -5 with its life left";
+    StepSeconds(1.0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(car->updateAction);
     EXPECT_GT(Race().life, 0.0f);
-    const glm::vec3 fallen = car->transform()->position();
-    EXPECT_LE(fallen.y, Controller::kFallLimitY);
-    StepFrames(10);
-    EXPECT_EQ(car->transform()->position(), fallen) << "the driving step no longer runs";
+    EXPECT_LE(car->transform()->position().y, Controller::kFallLimitY);
+    StepSeconds(1.0);
+    EXPECT_EQ(deaths, 1) << "the sequence starts once";
 }
 
-TEST_F(ControllerTest, ALifeLostWhilePausedStopsTheDrivingInTheNextFrame) {
+TEST_F(ControllerTest, ALifeLostWhilePausedStartsTheDeathInTheNextFrameOnce) {
+    int deaths = 0;
+    car->OnPlayerDead.Add([&] { ++deaths; });
     Race().pause = true;
     Race().life = 0.0f;
     StepFrames(1);
+    EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(car->updateAction);
+    StepFrames(30);
+    EXPECT_EQ(deaths, 1);
 }
 
 struct TutorialCase {
