@@ -193,6 +193,7 @@ void Controller::JumpStart() {
 
 void Controller::JumpEnd() {
     SetCharacterToGround();
+    GameController::Instance()->TutorialStepDone("jump", "SlideJump");
     isJump = false;
 }
 

@@ -30,7 +30,7 @@ class ControllerLaneTest : public CarFixture {
 protected:
     void SetUp() override {
         CarFixture::SetUp();
-        car->touchInput = false;
+        car->BlockInput();
         chaser = MakeCar<ControllerEnemyFollow>("Chaser", {0.0f, 0.1f, -40.0f});
         chaser->running = true;
         Run().enemyFollow = chaser;
@@ -190,27 +190,25 @@ TEST_F(ControllerLaneTest, AJumpClearsAOneUnitBarrierAndLandsBackOnTheRoad) {
     EXPECT_GT(peak - 0.1f, 1.0f);
     EXPECT_NEAR(car->transform()->position().y, 0.1f, 1e-3f) << "set down at the ground offset";
     EXPECT_TRUE(chaser->input.empty()) << "nothing ahead: the chaser need not jump";
+    EXPECT_TRUE(car->keyInput) << "the landing is a step report, which wakes the keys";
 }
 
 struct JumpCase {
     const char* what;
-    bool ramp;
     float sprint;
     bool jumps;
     bool sent;
 };
 
-TEST_F(ControllerLaneTest, AJumpWithAnObstacleAheadIsSentToTheChaserUnlessItIsARamp) {
+TEST_F(ControllerLaneTest, AJumpWithAnObstacleAheadIsSentToTheChaserAndNoJumpStartsWhileSprinting) {
     const JumpCase cases[] = {
-        {"an obstacle 5 ahead", false, 0.0f, true, true},
-        {"a ramp 5 ahead", true, 0.0f, true, false},
-        {"while sprinting", false, 3.0f, false, false},
+        {"an obstacle 5 ahead", 0.0f, true, true},
+        {"while sprinting", 3.0f, false, false},
     };
     for (const JumpCase& c : cases) {
         SCOPED_TRACE(c.what);
         const float front = car->GetBoxMax().z;
-        ObstacleType* ahead = c.ramp ? MakeItem<RampedObstacle>(Item::TypeItem::Obstacle, {0, 0.5f, front + 5}, {1, 1, 1})
-                                     : MakeItem<ObstacleType>(Item::TypeItem::Obstacle, {0, 0.5f, front + 5}, {1, 1, 1});
+        ObstacleType* ahead = MakeItem<ObstacleType>(Item::TypeItem::Obstacle, {0, 0.5f, front + 5}, {1, 1, 1});
         Road().GetActiveObstacles().Add(ahead->gameObject());
         chaser->input.clear();
         chaser->inputPos.clear();
@@ -248,6 +246,11 @@ TEST_F(ControllerLaneTest, TheFrontTestTakesOnlyObstaclesInTheCarsXAndInTheWindo
         EXPECT_EQ(car->CheckFrontObstacle(car->transform()->position(), 10.0f, 1.0f) != nullptr, c.found);
         Road().GetActiveObstacles().Remove(it->gameObject());
     }
+    ObstacleType* ramp =
+        MakeItem<RampedObstacle>(Item::TypeItem::Obstacle, {0.0f, 0.5f, car->GetBoxMax().z + 5.0f}, {1.0f, 1.0f, 1.0f});
+    Road().GetActiveObstacles().Add(ramp->gameObject());
+    EXPECT_EQ(car->CheckFrontObstacle(car->transform()->position(), 10.0f, 1.0f), nullptr)
+        << "a ramp is no obstacle to jump";
 }
 
 TEST_F(ControllerLaneTest, TheCrashSearchFindsAnObstacleWhoseTestPointLiesInsideTheCar) {
