@@ -4,7 +4,9 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/data/LoadContext.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
@@ -295,6 +297,19 @@ void Controller::SetCarHeight(float y) {
     glm::vec3 p = car->position();
     p.y = y;
     car->SetPosition(p);
+}
+
+void Controller::CheckLoaded(engine::LoadContext& ctx) const {
+    const auto fail = [&ctx](const char* member, const char* what) {
+        ctx.field += member;
+        ctx.Fail(what);
+    };
+    const engine::Transform* found = GetModel();
+    if (!found) fail(".model", "the car needs a direct child tagged \"PlayerModel\": its model");
+    if (!FirstChildTagged(found, "Shadow")) fail(".shadow", "the car's model needs a direct child tagged \"Shadow\"");
+    if (!GetComponent<engine::BoxCollider>()) fail(".box", "the car needs a BoxCollider on its own object: its box");
+    if (!GetComponent<engine::Rigidbody>())
+        fail(".body", "the car needs a Rigidbody on its own object: kinematic while it drives, thrown when it crashes");
 }
 
 engine::Event<> Controller::OnCoinMultiplierFinish;
