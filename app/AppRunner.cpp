@@ -56,13 +56,21 @@ void AppRunner::OpenPreferences() const {
     // everything it saves. Only the default place may fall back to memory.
     if (!options_.dataDir.empty()) {
         engine::PlayerPrefs::Open(engine::PrefsStore::DefaultFile(options_.dataDir));
+        engine::Application::SetPersistentDataPath(options_.dataDir);
         return;
     }
     try {
         engine::PlayerPrefs::Open(engine::PrefsStore::DefaultFile());
+        engine::Application::SetPersistentDataPath(engine::PrefsStore::DefaultDirectory());
     } catch (const std::runtime_error& e) {
         engine::Log::Warn("preferences stay in memory only: {}", e.what());
     }
+}
+
+std::string AppRunner::WhereFailed() const {
+    if (step_ != Step::Frames || !world_) return kStepNames[static_cast<int>(step_)];
+    const std::string stage = world_->stage();
+    return stage.empty() ? "between frames" : "frame stage " + stage;
 }
 
 void AppRunner::StartEngine() {
@@ -72,7 +80,7 @@ void AppRunner::StartEngine() {
         windowOptions.height = options_.screenHeight;
         if (options_.uncapped) {
             windowOptions.vsync = false;
-            windowOptions.frameRateCap = 0;
+            windowOptions.capFrameRate = false;
         }
         window_ = std::make_unique<engine::Window>(windowOptions);
     }
@@ -182,18 +190,24 @@ int AppRunner::Run() {
     if (options_.validateData) return ValidateData();
     const QuitSignals signals;
     int code = 1;
+    // Logged as exceptions while the world still stands, so its log-message handlers hear them.
     try {
+        step_ = Step::Preferences;
         OpenPreferences();
         PreferenceSettings::Apply(options_.settings);
+        step_ = Step::Engine;
         StartEngine();
         StartPlugins();
+        step_ = Step::FirstScene;
         LoadFirstScene();
+        step_ = Step::Frames;
         Loop();
+        step_ = Step::Finish;
         code = Finish();
     } catch (const std::exception& e) {  // bad data, bad input, no window, no GL 3.3, ...
-        engine::Log::Error("{}", e.what());
+        engine::Log::Exception(e.what(), WhereFailed());
     } catch (...) {
-        engine::Log::Error("stopped by an exception of unknown type");
+        engine::Log::Exception("stopped by an exception of unknown type", WhereFailed());
     }
     try {
         ShutDown();

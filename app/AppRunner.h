@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "app/RaceStarter.h"
@@ -42,6 +43,12 @@ private:
     bool Finished(long framesRun) const;
     int Finish();
     void ShutDown();
+    // Where the run was when an exception ended it: the step, or the frame's stage.
+    std::string WhereFailed() const;
+
+    enum class Step { Preferences, Engine, FirstScene, Frames, Finish };
+    static constexpr const char* kStepNames[] = {"opening the preferences", "starting the engine",
+                                                 "loading the first scene", "running frames", "finishing"};
 
     AppOptions options_;
     // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
@@ -54,6 +61,7 @@ private:
     RaceStarter race_;
     std::unique_ptr<FrameStats> stats_;  // with --stats
     std::chrono::steady_clock::time_point started_;
+    Step step_ = Step::Preferences;
 };
 
 }  // namespace app

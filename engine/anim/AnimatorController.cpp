@@ -178,6 +178,9 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
     return cache;
 }
 
+std::size_t DropUnusedControllers() { return Resources::EraseUnshared(Cache()); }
+const bool kControllerDropperRegistered = (Resources::RegisterUnusedAssetDropper(DropUnusedControllers), true);
+
 std::vector<std::string> CheckAnimatorFiles(const std::filesystem::path&) {
     std::vector<std::string> errors;
     for (const std::string& path : Resources::ListFiles("animators", ".json")) {

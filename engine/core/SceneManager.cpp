@@ -34,11 +34,19 @@ void SceneManager::UnloadAllButPersistent() {
     active_ = nullptr;
 }
 
-void SceneManager::Activate(const std::string& name) {
+void SceneManager::DestroyPersistent(const std::vector<GameObject*>& roots) {
+    World* world = World::Current();
+    for (GameObject* root : roots) world->DestroyImmediate(root);
+    persistent_->RemoveDestroyed();
+}
+
+void SceneManager::Activate(const std::string& name, bool dropPersistent) {
     if (!builder_) throw std::runtime_error("no scene builder installed; cannot load scene '" + name + "'");
     // Build into a detached scene first: broken data must not leave half a scene behind.
     auto scene = std::make_unique<Scene>(name);
     Scene* previousActive = active_;
+    // Taken before the build: the new scene's own persistent objects join the persistent scene as it is built.
+    const std::vector<GameObject*> keptBefore = dropPersistent ? persistent_->GetRootGameObjects() : std::vector<GameObject*>{};
     active_ = scene.get();
     World* world = World::Current();
     world->BeginBatch();
@@ -52,15 +60,24 @@ void SceneManager::Activate(const std::string& name) {
     }
     active_ = previousActive;
     UnloadAllButPersistent();
+    if (dropPersistent) DestroyPersistent(keptBefore);
     scenes_.push_back(std::move(scene));
     active_ = scenes_.back().get();
     Time::levelLoadTime_ = Time::time_;
     world->EndBatch();
 }
 
-void SceneManager::LoadScene(std::string_view name) {
-    if (World::Current()->inFrame()) pendingSync_ = name;
-    else Activate(std::string(name));
+void SceneManager::LoadScene(std::string_view name) { LoadSync(name, false); }
+
+void SceneManager::LoadSceneDroppingPersistent(std::string_view name) { LoadSync(name, true); }
+
+void SceneManager::LoadSync(std::string_view name, bool dropPersistent) {
+    if (World::Current()->inFrame()) {
+        pendingSync_ = name;
+        pendingSyncDropsPersistent_ = dropPersistent;
+    } else {
+        Activate(std::string(name), dropPersistent);
+    }
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -70,7 +87,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 void SceneManager::Tick() {
-    if (!pendingSync_.empty()) Activate(std::exchange(pendingSync_, {}));
+    if (!pendingSync_.empty())
+        Activate(std::exchange(pendingSync_, {}), std::exchange(pendingSyncDropsPersistent_, false));
     if (pending_.empty()) return;
     PendingLoad& load = pending_.front();
     // Stage 0 reports the read, stage 1 holds at 0.9 until activation is allowed.
@@ -99,9 +117,7 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
 
 void SceneManager::DestroyAll() {
     UnloadAllButPersistent();
-    World* world = World::Current();
-    for (GameObject* root : persistent_->GetRootGameObjects()) world->DestroyImmediate(root);
-    persistent_->RemoveDestroyed();
+    DestroyPersistent(persistent_->GetRootGameObjects());
 }
 
 }  // namespace engine

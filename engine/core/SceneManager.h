@@ -33,6 +33,9 @@ public:
     // Replaces the loaded scenes (all but persistent objects are destroyed) with `name`:
     // at once outside a frame, at the end of the frame when asked during one.
     void LoadScene(std::string_view name);
+    // As LoadScene, and what DontDestroyOnLoad kept goes too (once the new scene is built, before
+    // it wakes): the game starts over as it does at launch.
+    void LoadSceneDroppingPersistent(std::string_view name);
     // Loads over the next frames; activation happens on a frame after progress reaches 0.9.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // A scene load asked for has not been activated yet (the window stops pacing frames meanwhile).
@@ -48,7 +51,9 @@ public:
 
 private:
     void UnloadAllButPersistent();
-    void Activate(const std::string& name);
+    void DestroyPersistent(const std::vector<GameObject*>& roots);
+    void Activate(const std::string& name, bool dropPersistent = false);
+    void LoadSync(std::string_view name, bool dropPersistent);
 
     struct PendingLoad {
         std::string name;
@@ -62,6 +67,7 @@ private:
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pending_;
     std::string pendingSync_;
+    bool pendingSyncDropsPersistent_ = false;
 };
 
 }  // namespace engine

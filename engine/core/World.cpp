@@ -137,27 +137,41 @@ void World::Frame(double delta) {
     current_ = this;
     if (paused_) {
         // Only the platform's events, so the resume can arrive; game time stands still.
+        stage_ = "events";
         for (auto& s : subsystems_) s->BeginFrame();
+        stage_ = "";
         return;
     }
     if (delta < 0.0) delta = options_.fixedFrameDelta ? options_.frameDelta : MeasureDelta();
     inFrame_ = true;
     AdvanceTime(delta);
 
+    stage_ = "events";
     for (auto& s : subsystems_) s->BeginFrame();
+    stage_ = "main-thread queue";
     MainThreadQueue::Main().Drain();  // what other threads posted runs here, never on their side
+    stage_ = "Start";
     RunStarts();  // a component's first frame already has its fixed steps
+    stage_ = "FixedUpdate";
     RunFixedSteps(delta);
+    stage_ = "Start";
     RunStarts();  // those activated during the fixed steps
+    stage_ = "Update";
     updates_.ForEach([](Component* c) { c->Update(); });
+    stage_ = "tasks";
     tasks_->ResumeFrame();
+    stage_ = "LateUpdate";
     lateUpdates_.ForEach([](Component* c) { c->LateUpdate(); });
+    stage_ = "render";
     for (auto& s : subsystems_) s->Render();
+    stage_ = "end of frame";
     tasks_->ResumeEndOfFrame();
     ProcessDestroyQueue();
     for (auto& s : subsystems_) s->EndFrame();
     inFrame_ = false;
+    stage_ = "scene load";
     scenes_->Tick();
+    stage_ = "";
 }
 
 void World::StepFrames(int frames) {

@@ -72,6 +72,9 @@ public:
     // Components with frame hooks, Transforms aside.
     std::size_t componentCount() const { return componentCount_; }
     bool inFrame() const { return inFrame_; }
+    // The stage of the frame running now ("Update", "tasks", "scene load", ...), empty between
+    // frames. An exception escaping a frame leaves it at the stage it came from.
+    const char* stage() const { return stage_; }
 
 private:
     friend class Component;
@@ -109,6 +112,7 @@ private:
     std::uint64_t nextSequence_ = 0;
     int batchDepth_ = 0;
     bool inFrame_ = false;
+    const char* stage_ = "";
     bool paused_ = false;
     double accumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastFrame_;

@@ -15,6 +15,11 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+
+std::vector<Resources::UnusedAssetDropper>& Droppers() {
+    static std::vector<Resources::UnusedAssetDropper> droppers;
+    return droppers;
+}
 fs::path& RootPath() {
     static fs::path root;
     return root;
@@ -105,5 +110,13 @@ GameObject* Resources::LoadPrefab(std::string_view relativePath) {
     if (!world) throw std::logic_error("Resources::LoadPrefab needs a World");
     return PrefabCache::Of(*world).Load(std::string(relativePath));
 }
+
+std::size_t Resources::UnloadUnusedAssets() {
+    std::size_t dropped = 0;
+    for (UnusedAssetDropper dropper : Droppers()) dropped += dropper();
+    return dropped;
+}
+
+void Resources::RegisterUnusedAssetDropper(UnusedAssetDropper dropper) { Droppers().push_back(dropper); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,6 +32,19 @@ public:
     // The template of a prefab file for Instantiate: built once per world, inactive, outside every
     // scene the scene manager knows.
     static GameObject* LoadPrefab(std::string_view relativePath);
+
+    // Drops every cached asset that nothing else holds any more (shared materials and animator
+    // controllers); the next use reads its file afresh. Returns how many went.
+    static std::size_t UnloadUnusedAssets();
+    // How a cache in a layer above this one drops its unused assets (it returns how many went);
+    // registered once, from a static initialiser.
+    using UnusedAssetDropper = std::size_t (*)();
+    static void RegisterUnusedAssetDropper(UnusedAssetDropper dropper);
+    // For the droppers: erases the entries of a map of shared pointers that only the map holds.
+    template <class SharedMap>
+    static std::size_t EraseUnshared(SharedMap& cache) {
+        return std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    }
 
 private:
     // The real file a data path names, after the checks above.

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
+constexpr int kDefaultFrameRate = 60;
 
 struct NamedPlatform {
     const char* name;
@@ -49,10 +50,12 @@ struct State {
     std::atomic<bool> paused{false};
     std::atomic<bool> quitting{false};
     std::atomic<bool> quitRequested{false};
+    std::atomic<int> targetFrameRate{kDefaultFrameRate};
 
     std::mutex mutex;  // guards what follows
     std::vector<ApplicationListener*> listeners;
     std::function<void(const std::string&)> urlOpener;
+    std::filesystem::path persistentDataPath;
 };
 
 // Never destroyed: listeners and late notifications at exit meet live state.
@@ -288,6 +291,24 @@ void Application::SetUrlOpenerForTests(std::function<void(const std::string&)> o
     s.urlOpener = std::move(opener);
 }
 
+int Application::targetFrameRate() { return S().targetFrameRate.load(); }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    S().targetFrameRate.store(framesPerSecond > 0 ? framesPerSecond : kDefaultFrameRate);
+}
+
+std::filesystem::path Application::persistentDataPath() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.persistentDataPath;
+}
+
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.persistentDataPath = std::move(path);
+}
+
 void Application::ResetForTests() {
     State& s = S();
     s.platform.store(RuntimePlatform::Android);
@@ -299,9 +320,11 @@ void Application::ResetForTests() {
     if (World* world = World::Current()) world->SetPaused(false);
     s.quitting.store(false);
     s.quitRequested.store(false);
+    s.targetFrameRate.store(kDefaultFrameRate);
     std::lock_guard lock(s.mutex);
     s.listeners.clear();
     s.urlOpener = nullptr;
+    s.persistentDataPath.clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ public:
     static int screenWidth();
     static int screenHeight();
     static void SetScreenSize(int width, int height);
+
+    // The frame rate the window caps its frames at (60 at start; 0 or less asks for 60).
+    // Headless worlds keep their fixed 1/60 s per frame whatever is set.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // The folder that keeps the player's files between runs: `--data-dir`, else the
+    // preferences' default directory (set by the app). Empty until set; PersistentFile
+    // refuses to work without it.
+    static std::filesystem::path persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
 
     // Whether a window is up: OpenURL only hands addresses to the desktop then.
     static bool hasWindow();

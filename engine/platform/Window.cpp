@@ -32,7 +32,7 @@ void ReportOffscreen() {
 }  // namespace
 
 Window::Window(const Options& options)
-    : minFrameTime_(options.frameRateCap > 0 ? 1.0 / options.frameRateCap : 0.0),
+    : capFrameRate_(options.capFrameRate),
       lastPresent_(std::chrono::steady_clock::now()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -107,7 +107,9 @@ void Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::WaitForFrameCap() {
-    const auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(minFrameTime_);
+    if (!capFrameRate_) return;
+    const std::chrono::duration<double> minFrameTime(1.0 / Application::targetFrameRate());
+    const auto due = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(minFrameTime);
     const auto now = std::chrono::steady_clock::now();
     if (now < due) {
         std::this_thread::sleep_until(due);

@@ -11,8 +11,8 @@ namespace engine {
 
 // The desktop window with its OpenGL 3.3 core context. It reports what happens to it
 // to Application (screen size, quit, focus, minimise as pause, Escape as the back key)
-// and paces the frames: vsync where the driver offers it, and never faster than the
-// frame-rate cap.
+// and paces the frames: vsync where the driver offers it, and never faster than
+// Application::targetFrameRate(), read at every frame.
 class Window {
 public:
     struct Options {
@@ -20,7 +20,7 @@ public:
         int height = 960;
         std::string title = "Brackenvolt";
         bool vsync = true;
-        int frameRateCap = 60;
+        bool capFrameRate = true;
     };
 
     // Throws std::runtime_error with SDL's reason when no window or context can be made.
@@ -55,7 +55,7 @@ private:
     bool minimised_ = false;
     bool vsync_ = true;
     bool paced_ = true;
-    std::chrono::duration<double> minFrameTime_;
+    bool capFrameRate_ = true;
     std::chrono::steady_clock::time_point lastPresent_;
 };
 

@@ -21,6 +21,9 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& Cache() {
     return cache;
 }
 
+std::size_t DropUnusedMaterials() { return Resources::EraseUnshared(Cache()); }
+const bool kMaterialDropperRegistered = (Resources::RegisterUnusedAssetDropper(DropUnusedMaterials), true);
+
 void ReadProperty(Material& m, const std::string& key, const nlohmann::json& value, LoadContext& ctx) {
     if (value.is_number()) {
         m.SetFloat(key, value.get<float>());

@@ -15,16 +15,16 @@ void Task::promise_type::operator delete(void* frame) noexcept { FramePool::Deal
 
 void Task::promise_type::unhandled_exception() {
     // A failing task ends; the frame goes on, unless the error is one the program cannot run past.
-    const std::string task = state ? TaskScheduler::Describe(*state) : std::string("not yet started");
+    const std::string task = "task " + (state ? TaskScheduler::Describe(*state) : std::string("not yet started"));
     try {
         throw;
     } catch (const FatalError& e) {
-        Log::Error("task {} ended with an exception: {}", task, e.what());
+        Log::Exception(task + " ended with an exception: " + e.what(), task);
         if (TaskScheduler* scheduler = TaskScheduler::Current()) scheduler->Fail(std::current_exception());
     } catch (const std::exception& e) {
-        Log::Error("task {} ended with an exception: {}", task, e.what());
+        Log::Exception(task + " ended with an exception: " + e.what(), task);
     } catch (...) {
-        Log::Error("task {} ended with an unknown exception", task);
+        Log::Exception(task + " ended with an unknown exception", task);
     }
 }
 

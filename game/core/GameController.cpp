@@ -326,6 +326,7 @@ void GameController::SaveMe() {
     race->speed = race->GetSpeedWithoutEffects();
     car->UpdateAnimationSpeed(1.0f);
     car->EnableUpdateAction();
+    car->StartCoroutine(car->Flashing());
     if (enemyFollow) {
         enemyFollow->TurnPoliceLightsOff();
         enemyFollow->EnableUpdateAction();
@@ -639,6 +640,20 @@ void GameController::TutorialHide() {
     gui->DisableTutorialText();
 }
 
+void GameController::TutorialStepDone(const std::string&, const std::string&) {
+    if (Controller* car = GetPlayerController()) car->EnableInput();
+}
+
+void GameController::PassFirstStep() {
+    inStep1 = true;
+    TutorialStepDone("left", "SlideLeft");
+}
+
+void GameController::PassSecondStep() {
+    inStep2 = true;
+    TutorialStepDone("right", "SlideRightx2");
+}
+
 int GameController::GetTutorialStepInd(const std::string& id) const {
     for (std::size_t i = 0; i < tutorialSteps.size(); ++i)
         if (tutorialSteps[i].GetId() == id) return static_cast<int>(i);
@@ -666,6 +681,11 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
     }
     // The first race's gift and every pick-up count go to the shop's stock.
     if (!ctx.FileHolds<ShopCharacter>()) ctx.Fail("the scene needs a ShopCharacter (the player's stock) beside it");
+    // Every crossing block placed draws its stop from here.
+    if (crossStops.empty()) {
+        ctx.field += ".crossStops";
+        ctx.Fail("needs at least one entry: the crossing stops a crossing block draws from");
+    }
 }
 
 BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),

@@ -236,6 +236,11 @@ public:
     void TutorialHide();
     // Index of the first step with this id; -1 when there is none.
     int GetTutorialStepInd(const std::string& id) const;
+    // A step's event: for now it only wakes the player's keys (the steps' bookkeeping joins later).
+    void TutorialStepDone(const std::string& idStepDone, const std::string& label);
+    // The player's car entered the tutorial zone "1", respectively "2".
+    void PassFirstStep();
+    void PassSecondStep();
 
     void InitTimes();
 

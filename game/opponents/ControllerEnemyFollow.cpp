@@ -83,6 +83,10 @@ void ControllerEnemyFollow::ResetInputs() {
     inputPos.clear();
 }
 
+void ControllerEnemyFollow::GetItem(Item* it) { it->ItemGet(this); }
+
+void ControllerEnemyFollow::EnemyHit(engine::Transform*) {}
+
 void ControllerEnemyFollow::EnableUpdateAction() { updateAction = true; }
 
 void ControllerEnemyFollow::UpdateAction() {

@@ -35,9 +35,13 @@ public:
     void ResetInputs();
     bool IsRunning() const { return running; }
 
+    // Every touched item counts, even while the car drops back.
+    void GetItem(Item* it) override;
     void EnableUpdateAction() override;
     void UpdateAction() override;
     void UpdateSpeed() override;
+    // Touching another car does nothing to the chasing car, nor pays the player.
+    void EnemyHit(engine::Transform* other) override;
     void UpdateHeadLights() override;
 
     void Start() override;

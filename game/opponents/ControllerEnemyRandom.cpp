@@ -56,6 +56,16 @@ void ControllerEnemyRandom::Disable() {
     gameObject()->SetActive(false);
 }
 
+void ControllerEnemyRandom::GiveCoin() {}
+
+void ControllerEnemyRandom::GetItem(Item* it) {
+    if (running) it->ItemGet(this);
+}
+
+void ControllerEnemyRandom::EnemyHit(engine::Transform* other) {
+    if (Controller* car = other->gameObject()->GetComponent<Controller>()) Stop(car->GetBoxMax());
+}
+
 void ControllerEnemyRandom::EnableUpdateAction() {
     updateAction = true;
     SetCarHeight(0.1f);

@@ -32,10 +32,16 @@ public:
     // Stops the car; otherMax is the top corner of what it hit (zero for nothing).
     void Stop(const glm::vec3& otherMax);
     void Disable();
+    // The coins the car carries fly to the player; it carries none yet.
+    void GiveCoin();
 
+    // Touched items only count while the car drives in the race.
+    void GetItem(Item* it) override;
     void EnableUpdateAction() override;
     void UpdateAction() override;
     void UpdateSpeed() override;
+    // A touch of another car stops this one.
+    void EnemyHit(engine::Transform* other) override;
     void UpdateHeadLights() override;
 
 private:

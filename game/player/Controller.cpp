@@ -3,6 +3,9 @@
 #include <typeinfo>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -27,15 +30,39 @@ bool IsNight() {
 
 }  // namespace
 
+Controller::Controller() {
+    RegisterTask("Dead", [this] { return Dead(); });
+    RegisterTask("MoveBack", [this] { return MoveBack(); });
+    RegisterTask("Flashing", [this] { return Flashing(); });
+}
+
 void Controller::Awake() {
     InitModel();
+    if (magnet) magnet->SetActive(false);
+    currentGroundOffset = defaultGroundOffset;
     TurnPoliceLightsOff();
     TurnHeadLightsOn();
+    if (model) renderers = model->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+    keyInput = false;
+    touchInput = true;
 }
 
 void Controller::InitModel() {
     model = GetModel();
+    shadow = GetShadow();
+    GetBoxCollider();
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
+    if (shadow) {
+        iniShadowPos = shadow->localPosition();
+        iniShadowRot = shadow->localRotation();
+    }
+}
+
+void Controller::ResetShadow() {
+    if (!shadow) return;
+    shadow->SetLocalPosition(iniShadowPos);
+    shadow->SetLocalRotation(iniShadowRot);
+    shadow->gameObject()->SetActive(true);
 }
 
 namespace {
@@ -56,6 +83,7 @@ engine::Transform* Controller::GetShadow() const { return FirstChildTagged(model
 bool Controller::IsPlayerCar() const { return typeid(*this) == typeid(Controller); }
 
 void Controller::Update() {
+    if (const GameController* run = GameController::Instance(); run && run->PlayerIsRunning()) UpdateGroundInfo();
     if (updateAction) UpdateAction();
 }
 
@@ -66,11 +94,15 @@ void Controller::InitPlayer() {
     StartRace();
     isJump = false;
     positionStand = Position::Middle;
+    SetCharacterToGround();
 }
 
 void Controller::StartRace() {
     DisablePhysics();
+    ResetShadow();
     UpdateSpeed();
+    if (magnet) magnet->SetActive(false);
+    if (auto* engineSound = GetComponent<engine::AudioSource>()) engineSound->SetEnabled(true);
     TurnPoliceLightsOff();
     TurnHeadLightsOn();
     directInput = DirectionInput::Null;
@@ -95,15 +127,41 @@ void Controller::EnableUpdateAction() {
 void Controller::DisableUpdateAction() { updateAction = false; }
 
 void Controller::UpdateAction() {
-    // The death test (life gone or fallen below the road) and the death sequence come
-    // with the crash handling; until then a car without life simply stops driving.
-    if (!GameController::Instance()->PlayerIsRunning()) return;
+    // The death test comes before the pause test, so a life lost while paused is noticed.
+    if (GameAttribute::Instance()->life <= 0.0f || transform()->position().y <= kFallLimitY) {
+        updateAction = false;
+        StartCoroutine("Dead");
+        return;
+    }
+    if (!GameController::Instance()->PlayerIsOnGameplay()) return;
     UpdateHeadLights();
+    if (keyInput) KeyInput();
+    if (touchInput) TouchInput();
+    CheckLane();
+    UpdateRamp();
+    UpdateObstacleFall();
     MoveForward();
 }
 
+void Controller::UpdateSpeed() {
+    GameAttribute* race = GameAttribute::Instance();
+    if (const GameController* run = GameController::Instance(); run->IsDoingTutorial() && !IsSprintActive())
+        PaceTutorial(*run, *race);
+    speedMove = race->speed;
+}
 
-void Controller::UpdateSpeed() { speedMove = GameAttribute::Instance()->speed; }
+void Controller::PaceTutorial(const GameController& run, GameAttribute& race) {
+    const bool near = IsTutorialObstacleNear();
+    const bool jumpStep = run.tutorialStep == run.GetTutorialStepInd("jump");
+    // In the jump step the player steers only while the obstacle is near and not yet jumped.
+    if (!near || (jumpStep && isJump)) {
+        race.NormalSpeedTutorial();
+        if (jumpStep) BlockInput();
+    } else {
+        race.SlowSpeedTutorial();
+        if (jumpStep) EnableInput();
+    }
+}
 
 void Controller::UpdateHeadLights() {
     const GameAttribute* race = GameAttribute::Instance();
@@ -232,37 +290,13 @@ void Controller::SetCarHeight(float y) {
     car->SetPosition(p);
 }
 
-// The ground sensing and box queries are the next slice of this class.
-void Controller::SetCharacterToGround() {}
-
-void Controller::UpdateGroundInfo() {}
-
-bool Controller::IsGrounded() const { return isGrounded; }
-
-float Controller::GetGroundHeight() const { return groundHeight; }
-
-engine::Transform* Controller::GetGround() const { return ground; }
-
-bool Controller::IsOnFloor() { return false; }
-
-glm::vec3 Controller::GetBoxCenter() { return glm::vec3(0.0f); }
-
-glm::vec3 Controller::GetBoxSize() { return glm::vec3(0.0f); }
-
-glm::vec3 Controller::GetBoxHalfSize() { return GetBoxSize() * 0.5f; }
-
-glm::vec3 Controller::GetBoxMax() { return glm::vec3(0.0f); }
-
-glm::vec3 Controller::GetBoxMin() { return glm::vec3(0.0f); }
-
-engine::BoxCollider* Controller::GetBoxCollider() { return box; }
-
-bool Controller::InsideBounds(float, float, float) { return false; }
-
-void Controller::ResetShadow() {}
-
 engine::Event<> Controller::OnCoinMultiplierFinish;
 
-BV_REFLECT(Controller, engine::Behaviour, BV_FIELD(Controller, speedMove), BV_FIELD(Controller, headLightsOn),
-           BV_FIELD(Controller, headLightsOff), BV_FIELD(Controller, headLights), BV_FIELD(Controller, money),
-           BV_FIELD(Controller, policeLights))
+BV_REFLECT(Controller, engine::Behaviour, BV_FIELD(Controller, speedMove), BV_FIELD(Controller, gravity),
+           BV_FIELD(Controller, jumpValue), BV_FIELD(Controller, groundMask), BV_FIELD(Controller, speedRotLane),
+           BV_FIELD(Controller, doubleTapDuration), BV_FIELD(Controller, doubleTapMagnitude),
+           BV_FIELD(Controller, forceMag), BV_FIELD(Controller, forceMagDefault), BV_FIELD(Controller, forceMagAir),
+           BV_FIELD(Controller, torqueMag), BV_FIELD(Controller, torqueMagDefault), BV_FIELD(Controller, torqueMagSkid),
+           BV_FIELD(Controller, headLightsOn), BV_FIELD(Controller, headLightsOff),
+           BV_FIELD(Controller, defaultGroundOffset), BV_FIELD(Controller, magnet), BV_FIELD(Controller, policeLights),
+           BV_FIELD(Controller, headLights), BV_FIELD(Controller, money), BV_FIELD(Controller, box))

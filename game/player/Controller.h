@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +24,8 @@ class Rigidbody;
 }  // namespace engine
 
 class AnimatorController;
+class GameAttribute;
+class GameController;
 class CharacterParticlesController;
 class ControllerEnemyRandom;
 class EnemyParticlesController;
@@ -48,6 +51,11 @@ public:
     using PlayerDeadEventHandler = std::function<void()>;
     using EnterTunnelEventHandler = std::function<void()>;
     using FinishCoinMultiplyEventHandler = std::function<void()>;
+
+    // A car below this height has fallen off the road and dies like one without life.
+    static constexpr float kFallLimitY = -5.0f;
+
+    Controller();
 
     // Tuning.
     float speedMove = 5.0f;
@@ -312,4 +320,20 @@ protected:
 
 private:
     void SetHeadLights(bool on);
+    // The tutorial's slow-down near its obstacle, and the jump step's input gate.
+    void PaceTutorial(const GameController& run, GameAttribute& race);
+    void BeginLaneChange(Position lane);
+    // Sideways motion, half-way flags, arrival and heading towards positionStand.
+    void SteerTowardsLane();
+    // The bounce-back after a side hit.
+    void BounceTo(Position lane);
+    // One of the item's crash test points lies inside the car's box.
+    bool ItemPointInside(Item& it);
+    // Heard always from the player's car, from a police car only near the player.
+    void PlayCarSound(std::string_view name);
+
+    // Contacts, death and save-me helpers
+    void HitCar(engine::GameObject& car, float now);
+    void SetRenderersEnabled(bool on);
+    void OnDisable() override;
 };

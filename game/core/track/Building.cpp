@@ -69,6 +69,8 @@ void Building::Awake() {
         crossMax = transform()->Find("Max");
     }
     if (!atrezo.empty()) randAttr.assign(atrezo.size(), 0);
+    // Found once: placing and pausing a pooled block then allocate nothing.
+    animations_ = gameObject()->GetComponentsInChildren<engine::Animation>(true);
 }
 
 void Building::Enable() {
@@ -149,6 +151,7 @@ glm::vec3 Building::GetCrossMin() const {
 float Building::GetItemToStopDist(const Item* it) const {
     constexpr float kFar = 1000.0f;
     const GameController* run = GameController::Instance();
+    if (!run) return kFar;
     const glm::vec3 forward = it->transform()->forward();
     const glm::vec3 worldRight(1.0f, 0.0f, 0.0f);
     float dist = kFar;
@@ -327,7 +330,7 @@ void Building::OnPause() {
 }
 
 void Building::PlayAnimations(bool play) {
-    for (engine::Animation* animation : gameObject()->GetComponentsInChildren<engine::Animation>()) {
+    for (engine::Animation* animation : animations_) {
         if (play)
             animation->Play();
         else

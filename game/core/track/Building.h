@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 
 namespace engine {
+class Animation;
 class LoadContext;
 }
 
@@ -143,5 +144,6 @@ private:
     void OnPause();
     void PlayAnimations(bool play);
 
+    std::vector<engine::Animation*> animations_;  // every clip animation among the descendants
     int stopIndex_ = -1;  // entry of the run controller's crossStops in use; -1 before the first
 };

@@ -347,6 +347,9 @@ void PatternSystem::MoveChecker(float z) {
     if (!colSpawnCheck || !colSpawnCheck->headParent) return;
     colSpawnCheck->headParent->transform()->SetPosition({0.0f, 0.0f, z});
     colSpawnCheck->nextPos = z;
+    // A pass noted before the move belongs to the old place: kept, it would recycle the
+    // floor under the car as soon as this recycle ends.
+    colSpawnCheck->isCollision = false;
 }
 
 // One standing task runs every recycle and lay, so driving starts no task and allocates
@@ -524,8 +527,6 @@ void PatternSystem::Reseted() {
     nextPosFloor = 32.0f;
     updateFloorEnded = true;
     MoveChecker(nextPosFloor);
-    // A stale hit would recycle the floor ahead of the restarted car at once.
-    if (colSpawnCheck) colSpawnCheck->isCollision = false;
     // A floor being laid is out of the queue: it goes back first, so the layout has them all.
     if (layingFloor_) {
         queneFloor.push_back(layingFloor_);

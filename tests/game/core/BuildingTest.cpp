@@ -79,6 +79,28 @@ TEST_F(BuildingTest, ACrossingBlockSwitchesItsCarsWithItAndPutsThemBack) {
     EXPECT_EQ(car->transform()->localPosition(), glm::vec3(-4.0f, 0.0f, -2.0f));
 }
 
+TEST_F(BuildingTest, ItsCarsAreTheItemsSwitchedOnWhenTheBlockIsMade) {
+    run->crossStops = {{{1, 2}}};
+    engine::GameObject* lane = Make("Lane", crossing->transform());
+    Item* laneCar = Make("LaneCar", lane->transform())->AddComponent<Item>();
+    Item* parked = Make("ParkedCar", crossing->transform())->AddComponent<Item>();
+    parked->gameObject()->SetActive(false);
+    Item* underParked = Make("UnderParked", parked->transform())->AddComponent<Item>();
+    crossing->Enable();
+    EXPECT_EQ(crossing->GetItems(), (std::vector<Item*>{car, laneCar}));
+    EXPECT_FALSE(underParked->IsItemActive());
+}
+
+TEST_F(BuildingTest, AResetBlockIsFreeAndDetached) {
+    run->crossStops = {{{1, 2}}};
+    engine::GameObject* floor = Make("Floor");
+    crossing->transform()->SetParent(floor->transform());
+    crossing->Enable();
+    crossing->Reset();
+    EXPECT_FALSE(crossing->buildingActive);
+    EXPECT_EQ(crossing->transform()->parent(), nullptr);
+}
+
 struct SideCase {
     const char* name;
     void (Building::*set)(Item*);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -75,6 +76,10 @@ protected:
 
     void LoadWithForcedDraws() {
         LoadGame();
+        // The schedule, not the contacts: police cars pass through each other and the player.
+        const int enemy = engine::TagsAndLayers::NameToLayer("Enemy");
+        engine::TagsAndLayers::IgnoreLayerCollision(enemy, enemy);
+        engine::TagsAndLayers::IgnoreLayerCollision(enemy, engine::TagsAndLayers::NameToLayer("Player"));
         GameController& run = Run();
         run.newEnemyOdds = 100.0f;
         run.enemyXLtimeMin = run.enemyXLtimeMax = 1e6f;

@@ -170,6 +170,18 @@ TEST_F(RampDataTest, AWholeAssemblyLoads) {
     EXPECT_NO_THROW(Build(std::string(kEntry) + "," + kSlope));
 }
 
+TEST_F(RampDataTest, APieceAtTheFilesRootIsRefused) {
+    data.Write("prefabs/Test.json",
+               R"({"name": "Slope", "components": [{"type": "BoxCollider"}, {"type": "Ramp", "groundRamp": true}]})");
+    try {
+        engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/Test.json");
+        FAIL() << "loaded";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.objectPath, "Slope");
+        EXPECT_NE(std::string(e.what()).find("not at the file's root"), std::string::npos) << e.what();
+    }
+}
+
 TEST_P(RampDataTest, ABrokenAssemblyIsRefusedNamingThePieceAndTheFlag) {
     try {
         Build(GetParam().pieces);
