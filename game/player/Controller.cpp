@@ -12,6 +12,7 @@
 #include "game/meta/MainMenuSceneController.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/opponents/ControllerEnemyFollow.h"
+#include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/PowerUpDisplayController.h"
@@ -52,6 +53,7 @@ void Controller::InitModel() {
     shadow = GetShadow();
     GetBoxCollider();
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
+    if (model) wheels = model->gameObject()->GetComponentsInChildren<WheelRotation>(true);
     if (shadow) {
         iniShadowPos = shadow->localPosition();
         iniShadowRot = shadow->localRotation();
@@ -230,11 +232,16 @@ void Controller::EnablePilot() { SetAllActive(money, true); }
 void Controller::DisablePilot() { SetAllActive(money, false); }
 
 void Controller::Animation(float speed) {
-    if (!model || !anim) return;
+    if (!model) return;
     const MainMenuSceneController* menu = MainMenuSceneController::Instance();
-    if (!menu) return;
-    engine::AnimationState* race = anim->GetState(menu->VehicleRaceAnimation().name);
+    engine::AnimationState* race = anim && menu ? anim->GetState(menu->VehicleRaceAnimation().name) : nullptr;
     if (race && race->speed() != speed) race->SetSpeed(speed);
+    for (WheelRotation* wheel : wheels) {
+        if (speed > 0.0f)
+            wheel->EnableRotation(speed);
+        else
+            wheel->DisableRotation();
+    }
 }
 
 void Controller::UpdateAnimationSpeed(float speed) {

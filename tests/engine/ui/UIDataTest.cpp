@@ -136,6 +136,9 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
         {R"({"type": "TweenScale", "delay": -0.5})", "field 'TweenScale.delay': must not be negative"},
         {R"({"type": "TweenAlpha", "to": 0})", "an alpha tween needs a widget or a panel on its object to fade"},
         {R"({"type": "TweenPosition", "style": "Bounce"})", "unknown tween style \"Bounce\""},
+        {R"({"type": "UIPanel", "clipping": "Rect", "clipRect": [0, 0, -10, 50]})",
+         "field 'UIPanel.clipRect': its width and height must not be negative"},
+        {R"({"type": "UIPanel", "clipping": "Soft"})", "unknown clipping \"Soft\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
