@@ -4,13 +4,16 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Constants.h"
 #include "game/core/track/PatternSystem.h"
+#include "game/track_contents/Booster.h"
 #include "game/track_contents/ObstacleFall.h"
 
 void Item::Start() {
     boxCol = GetComponent<engine::BoxCollider>();
     meshCol = GetComponent<engine::MeshCollider>();
+    SetParticles();
     SetHasObstacleFall();
 }
 
@@ -22,15 +25,42 @@ bool Item::SetHasObstacleFall() {
     return hasObstacleFall;
 }
 
+void Item::SetParticles() {
+    particles = gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
+    particlesCollected_ = true;
+}
+
+bool Item::IsGenericBooster() const {
+    const engine::Transform* parent = transform()->parent();
+    return parent && parent->gameObject()->GetComponent<Booster>();
+}
+
+void Item::SetParticlesActive(bool value) {
+    for (engine::ParticleSystem* system : particles)
+        // A system on the item's own object would take the item with it: parking leaves it active.
+        if (system->gameObject() != gameObject()) system->gameObject()->SetActive(value);
+}
+
 void Item::ItemGet(Controller*) {}
 
 void Item::HideObj() {
     if (useAbsorb) return;
+    if (IsGenericBooster()) {
+        engine::Transform* box = transform()->parent();
+        box->SetParent(nullptr);
+        box->SetPosition(PatternSystem::posStart);
+        return;
+    }
     transform()->SetParent(nullptr);
     transform()->SetPosition(PatternSystem::posStart);
+    SetParticlesActive(false);
 }
 
-void Item::Enable() { SetItemActive(true); }
+void Item::Enable() {
+    SetItemActive(true);
+    if (!particlesCollected_) SetParticles();
+    SetParticlesActive(true);
+}
 
 void Item::Disable() { SetItemActive(false); }
 

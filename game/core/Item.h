@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Reflect.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class BoxCollider;
 class MeshCollider;
+class ParticleSystem;
 }  // namespace engine
 
 class Controller;
@@ -67,6 +69,8 @@ public:
     engine::MeshCollider* meshCol = nullptr;
     int currentPatternIndex = -1;
     bool hasObstacleFall = false;  // a direct child carries an ObstacleFall
+    // Every particle system in the item's hierarchy, inactive ones included.
+    std::vector<engine::ParticleSystem*> particles;
 
     // Overridable operations, in slot order.
     virtual void SetItemType() {}
@@ -82,6 +86,9 @@ public:
     // Looks again at the direct children; answers the new value.
     bool SetHasObstacleFall();
     bool HasObstacleFall() const { return hasObstacleFall; }
+    void SetParticles();
+    // The item sits inside a booster box: its parent carries a Booster.
+    bool IsGenericBooster() const;
 
     // The kind's name as the enumeration spells it ("Moving_Obstacle", "TunnelWall").
     static std::string_view TypeItemName(TypeItem kind);
@@ -99,4 +106,9 @@ public:
     glm::vec3 GetBoxMin() const;
 
     void Start() override;
+
+private:
+    // Enable may come before Start (a pool places a copy that has not started yet).
+    bool particlesCollected_ = false;
+    void SetParticlesActive(bool value);
 };

@@ -1,0 +1,5 @@
+#include "game/track_contents/Booster.h"
+
+void Booster::ItemGet(Controller*) {}
+
+BV_REFLECT(Booster, CollectableType)
