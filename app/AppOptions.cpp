@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace app {
 
@@ -43,6 +45,22 @@ double Seconds(const std::string& flag, std::string_view text, double max) {
                                                      text, max));
     }
     return value;
+}
+
+// "WxH", each side a whole number of pixels from 1 to kMaxScreenSide.
+std::pair<int, int> ScreenSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    const auto side = [&](std::string_view part) {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (ec != std::errc() || end != part.data() + part.size() || value < 1 || value > AppOptions::kMaxScreenSide)
+            throw CLI::ValidationError("--screen", fmt::format("'{}' is not WIDTHxHEIGHT in pixels, each from 1 to {}",
+                                                               text, AppOptions::kMaxScreenSide));
+        return value;
+    };
+    if (x == std::string::npos) side("");
+    const std::string_view all(text);
+    return {side(all.substr(0, x)), side(all.substr(x + 1))};
 }
 
 void RequireName(const std::string& flag, const std::string& name) {
@@ -117,6 +135,9 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
             o.screenshot = file;
         },
         "Write the last frame to FILE.png (needs the window)");
+    cli.add_option_function<std::string>(
+        "--screen", [&o](const std::string& s) { std::tie(o.screenWidth, o.screenHeight) = ScreenSize(s); },
+        "Window and headless screen size WIDTHxHEIGHT in pixels (default 540x960)");
     cli.add_flag("--uncapped", o.uncapped, "Window: draw as fast as possible, without vsync or the 60 Hz cap (measurement only)");
     cli.add_flag("--stats", o.stats,
                  "At exit, print frame time median/p99/max, draw calls median/max, allocations per frame, visible renderers");

@@ -15,6 +15,7 @@ struct AppOptions {
     // The bounds of --frames and --seconds: a run of about six months at 60 frames a second.
     static constexpr long kMaxFrames = 1'000'000'000;
     static constexpr double kMaxSeconds = 10'000'000.0;
+    static constexpr int kMaxScreenSide = 8192;
 
     // One `--set KEY=VALUE`.
     struct PreferenceSetting {
@@ -31,6 +32,8 @@ struct AppOptions {
     std::string scene = "Loading";
     std::string platform = "android";
     std::string screenshot;          // PNG written after the last frame
+    int screenWidth = 540;           // window and headless screen, pixels
+    int screenHeight = 960;
     bool uncapped = false;           // window: no vsync, no frame-rate cap (measurement only)
     bool stats = false;              // print the frame figures at exit
     bool validateData = false;

@@ -76,6 +76,8 @@ std::string AppRunner::WhereFailed() const {
 void AppRunner::StartEngine() {
     if (!options_.headless) {
         engine::Window::Options windowOptions;
+        windowOptions.width = options_.screenWidth;
+        windowOptions.height = options_.screenHeight;
         if (options_.uncapped) {
             windowOptions.vsync = false;
             windowOptions.capFrameRate = false;
@@ -83,6 +85,7 @@ void AppRunner::StartEngine() {
         window_ = std::make_unique<engine::Window>(windowOptions);
     }
 
+    if (!window_) engine::Application::SetScreenSize(options_.screenWidth, options_.screenHeight);
     engine::WorldOptions worldOptions;
     worldOptions.fixedFrameDelta = options_.headless;
     if (options_.seed) worldOptions.seed = *options_.seed;

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "game/core/services/TranslationsManager.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
@@ -52,10 +54,20 @@ void DemoUIMenu::ToggleNews() {
     if (newsTween) newsTween->Toggle();
 }
 
+void DemoUIMenu::Awake() {
+    // The game's terms: the demo's term-bound labels read them.
+    TranslationsManager::Instance();
+    ShowLanguage();
+}
+
+void DemoUIMenu::ShowLanguage() {
+    if (languageLabel) languageLabel->SetText("Language: " + engine::LocalizationManager::CurrentLanguage());
+}
+
 void DemoUIMenu::ToggleLanguage() {
     LogClick();
-    spanish_ = !spanish_;
-    if (languageLabel) languageLabel->SetText(spanish_ ? "Idioma: Español · Pulsa ¡JUGAR!" : "Language: English · Tap PLAY!");
+    engine::LocalizationManager::ChangeToNextLanguage();
+    ShowLanguage();
 }
 
 void DemoUIMenu::Update() {

@@ -14,7 +14,8 @@ namespace app {
 
 // The UI demo's menu: its buttons and back handler are bound to these methods in data,
 // and each logs what it heard ("UIDemo: click 'Play'"), so a scripted run shows the
-// routing in order. Each frame it turns the radial clock and shows the frame rate.
+// routing in order. Each frame it turns the radial clock and shows the frame rate. It
+// loads the game's terms, and its language button switches the current language.
 class DemoUIMenu final : public engine::Behaviour {
     BV_COMPONENT(DemoUIMenu)
 public:
@@ -27,6 +28,7 @@ public:
 
     DemoUIMenu();
 
+    void Awake() override;
     void Update() override;
 
 private:
@@ -35,8 +37,7 @@ private:
     void CloseDialog();
     void ToggleNews();
     void ToggleLanguage();
-
-    bool spanish_ = false;
+    void ShowLanguage();
 };
 
 }  // namespace app

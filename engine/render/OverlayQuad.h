@@ -12,17 +12,26 @@ class OverlayTexture;
 // One textured, tinted quad of the overlay, in screen pixels from the bottom-left corner.
 // Corners run bottom-left, bottom-right, top-right, top-left (as the quad appears on
 // screen); uv gives each corner's texture coordinate, v = 0 at the image's top row.
+// `clip` (min x, min y, max x, max y in screen pixels) is the part of the screen the quad may
+// touch; kNoClip lets it touch everything.
 struct OverlayQuad {
+    static constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
+
     std::array<glm::vec2, 4> corners{};
     std::array<glm::vec2, 4> uv{};
     glm::vec4 color{1.0f};  // multiplies the texture; straight alpha
     const OverlayTexture* texture = nullptr;  // required
+    glm::vec4 clip = kNoClip;
+
+    bool clipped() const { return clip != kNoClip; }
 };
 
-// The end of the run of quads from `first` on that share its texture: one draw call.
+// The end of the run of quads from `first` on that share its texture and clip: one draw
+// call, in every back end.
 inline std::size_t EndOfTextureRun(std::span<const OverlayQuad> quads, std::size_t first) {
     std::size_t end = first + 1;
-    while (end < quads.size() && quads[end].texture == quads[first].texture) ++end;
+    while (end < quads.size() && quads[end].texture == quads[first].texture && quads[end].clip == quads[first].clip)
+        ++end;
     return end;
 }
 

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-UIQuadWriter::UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha)
-    : out_(out), toScreen_(widgetToScreen), alpha_(alpha) {}
+UIQuadWriter::UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha,
+                           const glm::vec4& clip)
+    : out_(out), toScreen_(widgetToScreen), alpha_(alpha), clip_(clip) {}
 
 float UIQuadWriter::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[1])); }
 
@@ -44,6 +45,7 @@ void UIQuadWriter::AddQuad(const OverlayTexture& texture, const std::array<glm::
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
     if (quad.color.a <= 0.0f) return;
     quad.texture = &texture;
+    quad.clip = clip_;
     for (std::size_t i = 0; i < 4; ++i) {
         quad.corners[i] = ToScreen(points[i]);
         quad.uv[i] = {uvs[i].x, 1.0f - uvs[i].y};  // the picture's rows run top down
@@ -57,6 +59,7 @@ void UIQuadWriter::AddImage(const OverlayTexture& texture, const UIRect& rect, c
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
     if (quad.color.a <= 0.0f || rect.empty()) return;
     quad.texture = &texture;
+    quad.clip = clip_;
     quad.corners = {ToScreen(rect.min), ToScreen({rect.max.x, rect.min.y}), ToScreen(rect.max),
                     ToScreen({rect.min.x, rect.max.y})};
     if (snapToPixels) {

@@ -17,7 +17,9 @@ class SpriteTexture;
 // Invisible quads (alpha 0) are left out.
 class UIQuadWriter {
 public:
-    UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha);
+    // `clip`: the screen rectangle the quads may touch (OverlayQuad::clip).
+    UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha,
+                 const glm::vec4& clip = OverlayQuad::kNoClip);
 
     // Screen pixels per widget unit, up the widget's y axis: text is drawn at this scale.
     float pixelsPerUnit() const;
@@ -41,6 +43,7 @@ private:
     std::vector<OverlayQuad>& out_;
     glm::mat4 toScreen_;
     float alpha_;
+    glm::vec4 clip_;
 };
 
 }  // namespace engine

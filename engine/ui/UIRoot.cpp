@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UIInheritance.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIQuadWriter.h"
 #include "engine/ui/UIWidget.h"
 
@@ -52,42 +53,64 @@ glm::vec2 UIRoot::ScreenToWidget(const UIWidget& widget, glm::vec2 screenPoint) 
     return glm::vec2(glm::inverse(WidgetToRoot(widget)) * glm::vec4(ScreenToUI(screenPoint), 0.0f, 1.0f));
 }
 
-void UIRoot::Visit(const GameObject& object, float alpha, int depthOffset) {
+UIRect UIRoot::ClipOf(const GameObject& object, const UIRect& clip) const {
+    UIRect narrowed = clip;
+    for (const auto& component : object.components()) {
+        const auto* panel = dynamic_cast<const UIPanel*>(component.get());
+        if (!panel || !panel->enabled() || panel->clipping() != UIPanel::Clipping::Rect) continue;
+        const glm::mat4 toScreen = RootToScreen() * transform()->worldToLocalMatrix() * object.transform()->localToWorldMatrix();
+        const UIRect area = panel->clipArea();
+        UIRect box{glm::vec2(toScreen * glm::vec4(area.min, 0, 1)), glm::vec2(toScreen * glm::vec4(area.min, 0, 1))};
+        for (const glm::vec2 corner : {area.max, glm::vec2(area.min.x, area.max.y), glm::vec2(area.max.x, area.min.y)}) {
+            const glm::vec2 p(toScreen * glm::vec4(corner, 0, 1));
+            box.min = glm::min(box.min, p);
+            box.max = glm::max(box.max, p);
+        }
+        narrowed = narrowed.Intersect(box);
+    }
+    return narrowed;
+}
+
+void UIRoot::Visit(const GameObject& object, float alpha, int depthOffset, const UIRect& clip) {
     if (!object.activeInHierarchy()) return;
     const UIInheritance::Share own = UIInheritance::Of(object);
     alpha *= own.alpha;
     depthOffset += own.depthOffset;
     if (alpha <= 0.0f) return;
+    const UIRect narrowed = ClipOf(object, clip);
     for (const auto& component : object.components())
         if (auto* widget = dynamic_cast<UIWidget*>(component.get()); widget && widget->enabled())
-            entries_.push_back({widget, depthOffset + widget->depth(), static_cast<int>(entries_.size()), alpha});
+            entries_.push_back(
+                {widget, depthOffset + widget->depth(), static_cast<int>(entries_.size()), alpha, narrowed});
     for (const Transform* child : object.transform()->children())
-        if (!HasOwnRoot(*child->gameObject())) Visit(*child->gameObject(), alpha, depthOffset);
+        if (!HasOwnRoot(*child->gameObject())) Visit(*child->gameObject(), alpha, depthOffset, narrowed);
 }
 
 void UIRoot::Refresh() {
     entries_.clear();
-    Visit(*gameObject(), 1.0f, 0);
+    const glm::vec4 all = OverlayQuad::kNoClip;
+    Visit(*gameObject(), 1.0f, 0, {{all.x, all.y}, {all.z, all.w}});
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
 }
 
-bool UIRoot::Holds(const UIWidget& widget, glm::vec2 screenPoint) const {
-    return widget.localRect().Contains(ScreenToWidget(widget, screenPoint));
+bool UIRoot::Holds(const Entry& entry, glm::vec2 screenPoint) const {
+    return entry.clip.Contains(screenPoint) &&
+           entry.widget->localRect().Contains(ScreenToWidget(*entry.widget, screenPoint));
 }
 
 UIWidget* UIRoot::Raycast(glm::vec2 screenPoint) {
     Refresh();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (Holds(*it->widget, screenPoint)) return it->widget;
+        if (Holds(*it, screenPoint)) return it->widget;
     return nullptr;
 }
 
 void UIRoot::WidgetsAt(glm::vec2 screenPoint, std::vector<UIWidget*>& out) {
     Refresh();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (Holds(*it->widget, screenPoint)) out.push_back(it->widget);
+        if (Holds(*it, screenPoint)) out.push_back(it->widget);
 }
 
 void UIRoot::TopFirst(std::vector<UIWidget*>& out) {
@@ -108,7 +131,8 @@ void UIRoot::CollectOverlay(std::vector<OverlayQuad>& out) {
     Refresh();
     const glm::mat4 worldToScreen = RootToScreen() * transform()->worldToLocalMatrix();
     for (const Entry& e : entries_) {
-        UIQuadWriter writer(out, worldToScreen * e.widget->transform()->localToWorldMatrix(), e.alpha);
+        UIQuadWriter writer(out, worldToScreen * e.widget->transform()->localToWorldMatrix(), e.alpha,
+                            {e.clip.min.x, e.clip.min.y, e.clip.max.x, e.clip.max.y});
         e.widget->Draw(writer);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/OverlaySource.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 
@@ -57,12 +58,15 @@ private:
         int depth;
         int order;    // hierarchy order
         float alpha;  // inherited, the colour's left out
+        UIRect clip;  // screen pixels it may be drawn and hit in
     };
 
     // Lists the widgets to draw, in drawing order.
     void Refresh();
-    bool Holds(const UIWidget& widget, glm::vec2 screenPoint) const;
-    void Visit(const GameObject& object, float alpha, int depthOffset);
+    bool Holds(const Entry& entry, glm::vec2 screenPoint) const;
+    void Visit(const GameObject& object, float alpha, int depthOffset, const UIRect& clip);
+    // `clip` narrowed by the clipping panels on `object`.
+    UIRect ClipOf(const GameObject& object, const UIRect& clip) const;
     glm::mat4 WidgetToRoot(const UIWidget& widget) const;
     glm::mat4 RootToScreen() const;
 

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--headless", "--screenshot", "shot.png"}, "--screenshot: it needs the window"},
         Refusal{{"--screenshot", "/no/such/place/shot.png"}, "the directory '/no/such/place' does not exist"},
         Refusal{{"--screenshot", "/tmp"}, "'/tmp' is a directory"},
-        Refusal{{"--store-outcome", "maybe"}, "--store-outcome"}));
+        Refusal{{"--store-outcome", "maybe"}, "--store-outcome"},
+        Refusal{{"--screen", "720"}, "--screen: '720' is not WIDTHxHEIGHT in pixels, each from 1 to 8192"},
+        Refusal{{"--screen", "0x1280"}, "'0x1280' is not WIDTHxHEIGHT"},
+        Refusal{{"--screen", "720x99999"}, "'720x99999' is not WIDTHxHEIGHT"},
+        Refusal{{"--screen", "720x1280x3"}, "'720x1280x3' is not WIDTHxHEIGHT"}));
 
 TEST(AppOptionsTest, ReadsEveryValueAsGiven) {
     testing_support::TempDir dir;
@@ -73,7 +77,7 @@ TEST(AppOptionsTest, ReadsEveryValueAsGiven) {
     const auto parsed = Parse({"--frames", "1000000000", "--seconds", "1.5", "--seed", "4294967295", "--data-dir",
                                dir.path().string(), "--data-root", dir.path().string(), "--screenshot", shot,
                                "--input-script", "drive.txt", "--set", "Tutorial=False", "--set", "Name=a=b",
-                               "--set", "Empty=", "--race"});
+                               "--set", "Empty=", "--race", "--screen", "720x1280"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const AppOptions& o = std::get<AppOptions>(parsed);
     EXPECT_EQ(o.frames, 1000000000L);
@@ -90,6 +94,8 @@ TEST(AppOptionsTest, ReadsEveryValueAsGiven) {
     EXPECT_EQ(o.settings[1].value, "a=b");
     EXPECT_EQ(o.settings[2].value, "");
     EXPECT_TRUE(o.race);
+    EXPECT_EQ(o.screenWidth, 720);
+    EXPECT_EQ(o.screenHeight, 1280);
 }
 
 TEST(AppOptionsTest, WithoutFlagsTheGameStartsInTheLoadingSceneOverTheShippedData) {
@@ -98,6 +104,8 @@ TEST(AppOptionsTest, WithoutFlagsTheGameStartsInTheLoadingSceneOverTheShippedDat
     const AppOptions& o = std::get<AppOptions>(parsed);
     EXPECT_EQ(o.scene, "Loading");
     EXPECT_EQ(o.dataRoot, BRACKENVOLT_DATA_DIR);
+    EXPECT_EQ(o.screenWidth, 540);
+    EXPECT_EQ(o.screenHeight, 960);
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_FALSE(o.frames || o.seconds || o.race);
 }

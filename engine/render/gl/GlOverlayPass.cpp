@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlOverlayPass.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/OverlayTexture.h"
@@ -73,6 +75,17 @@ void GlOverlayPass::FillVertices(std::span<const OverlayQuad> quads) {
                                                q.color.g, q.color.b, q.color.a});
 }
 
+void GlOverlayPass::Scissor(const OverlayQuad& quad) {
+    if (!quad.clipped()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const glm::ivec2 lo(glm::floor(glm::vec2(quad.clip.x, quad.clip.y)));
+    const glm::ivec2 hi(glm::ceil(glm::vec2(quad.clip.z, quad.clip.w)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lo.x, lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
+}
+
 void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int height) {
     if (!quads.empty()) {
         FillVertices(quads);
@@ -95,11 +108,13 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         while (first < quads.size()) {
             const std::size_t end = EndOfTextureRun(quads, first);
             textures_.Bind(*quads[first].texture);
+            Scissor(quads[first]);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * kVerticesPerQuad),
                          static_cast<GLsizei>((end - first) * kVerticesPerQuad));
             first = end;
         }
         glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }

@@ -26,6 +26,8 @@ public:
 
 private:
     void FillVertices(std::span<const OverlayQuad> quads);
+    // Limits drawing to the quad's clip, or lifts the limit.
+    static void Scissor(const OverlayQuad& quad);
 
     GlProgram program_;
     int uScreen_ = -1;

@@ -136,6 +136,14 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
         {R"({"type": "TweenScale", "delay": -0.5})", "field 'TweenScale.delay': must not be negative"},
         {R"({"type": "TweenAlpha", "to": 0})", "an alpha tween needs a widget or a panel on its object to fade"},
         {R"({"type": "TweenPosition", "style": "Bounce"})", "unknown tween style \"Bounce\""},
+        {R"({"type": "UIPanel", "clipping": "Rect", "clipRect": [0, 0, -10, 50]})",
+         "field 'UIPanel.clipRect': its width and height must not be negative"},
+        {R"({"type": "UIPanel", "clipping": "Soft"})", "unknown clipping \"Soft\""},
+        {R"({"type": "UIScrollView"})", "a scroll view needs a UIPanel with clipping Rect on its object"},
+        {R"({"type": "UIPanel", "clipping": "Rect"}, {"type": "UIScrollView"})",
+         "field 'UIScrollView.content': must name an object below the scroll view"},
+        {R"({"type": "UICenterOnChild"})", "centring on a child needs its object to be the content of a UIScrollView"},
+        {R"({"type": "UIGrid", "cellHeight": -1})", "field 'UIGrid.cellHeight': must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
