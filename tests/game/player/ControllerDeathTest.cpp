@@ -139,7 +139,7 @@ TEST_F(ControllerDeathTest, ACarCrashedInsideAnObstacleIsLiftedOntoItAndThrownHi
         if (row.stuck) {
             // Its top at y 1; its origin inside the car's box.
             engine::GameObject* bus = MakeZone("Bus", {40, 0.5f, 20}, {2, 1, 4}, 0, "Item");
-            bus->AddComponent<Item>();
+            bus->AddComponent<Item>()->boxCol = bus->GetComponent<engine::BoxCollider>();  // before its Start finds it
             PatternSystem::Instance()->AddActiveObstacle(bus);
         }
         car->hitDir = {0, 0, 0};
