@@ -28,6 +28,9 @@ constexpr float kMaxRayLength = 1e5f;
 
 Ray Unit(const Ray& r) { return {r.origin, glm::normalize(r.direction)}; }
 
+// A ray without a direction or a length hits nothing.
+bool Castable(const Ray& r, float maxDistance) { return r.direction != glm::vec3(0.0f) && maxDistance > 0.0f; }
+
 // Bullet keeps solid contacts a little apart after the solver: within this they still touch.
 constexpr float kSolidContactSlop = 0.01f;
 
@@ -349,29 +352,30 @@ void PhysicsSystem::CollectContacts() {
 
 // --- queries ------------------------------------------------------------------------------
 
-std::vector<RaycastHit> PhysicsSystem::CastRay(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
-                                               bool closestOnly) {
-    if (ray.direction == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return {};
+void PhysicsSystem::CastRay(detail::RayCollector& rays) {
     SyncToTransforms();
     impl_->world.updateAabbs();  // dynamic bodies moved by hand since the step
-    using Keep = detail::RayCollector::Keep;
-    detail::RayCollector rays(Unit(ray), std::min(maxDistance, kMaxRayLength), {layerMask, hitTriggers},
-                              closestOnly ? Keep::Closest : Keep::All);
     impl_->world.rayTest(rays.from(), rays.to(), rays);
-    return std::move(rays.hits);
 }
 
 bool PhysicsSystem::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
                             QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits = CastRay(ray, maxDistance, layerMask, HitsTriggers(triggers), true);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    if (!Castable(ray, maxDistance)) return false;
+    detail::RayCollector rays(Unit(ray), std::min(maxDistance, kMaxRayLength), {layerMask, HitsTriggers(triggers)},
+                              detail::RayCollector::Keep::Closest);
+    CastRay(rays);
+    if (!rays.found()) return false;
+    hit = rays.closest();
     return true;
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                                   QueryTriggerInteraction triggers) {
-    return CastRay(ray, maxDistance, layerMask, HitsTriggers(triggers), false);
+    if (!Castable(ray, maxDistance)) return {};
+    detail::RayCollector rays(Unit(ray), std::min(maxDistance, kMaxRayLength), {layerMask, HitsTriggers(triggers)},
+                              detail::RayCollector::Keep::All);
+    CastRay(rays);
+    return std::move(rays.hits);
 }
 
 bool PhysicsSystem::RaycastSingle(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
@@ -383,8 +387,8 @@ bool PhysicsSystem::RaycastSingle(const Collider& c, const Ray& ray, RaycastHit&
     from.setOrigin(rays.from());
     to.setOrigin(rays.to());
     btCollisionWorld::rayTestSingle(from, to, &r.object, r.shape.get(), r.object.getWorldTransform(), rays);
-    if (rays.hits.empty()) return false;
-    hit = rays.hits.front();
+    if (!rays.found()) return false;
+    hit = rays.closest();
     return true;
 }
 

@@ -19,6 +19,7 @@ class Rigidbody;
 namespace detail {
 class BodyRecord;
 class ColliderRecord;
+class RayCollector;
 }
 
 // The physics of one world. After every FixedUpdate it brings the simulation up to date
@@ -85,8 +86,7 @@ private:
     void RemoveFromWorld(detail::ColliderRecord& r);
     void AddToWorld(detail::BodyRecord& b);
     void RemoveFromWorld(detail::BodyRecord& b);
-    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
-                                    bool closestOnly);
+    void CastRay(detail::RayCollector& rays);
     bool TriggerPairCounts(const Collider& a, const Collider& b) const;
     bool CollisionPairCounts(const Collider& a, const Collider& b) const;
     void CollectContacts();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/data/Reflect.h"
 
@@ -18,12 +19,23 @@ public:
 
     engine::Handle<engine::UILabel> currentLanguageLabel;
 
+    // Shows the current language now and after every change of it.
+    void Start() override;
+    void OnDestroy() override;
+
     // The mediation plug-in's test screen, for the game's mediation application id.
     void OpenAdTest();
+    // The next language of the list (the first after the last) becomes current.
+    void ChangeLanguage();
     // Every key of the preferences store: all saved progress.
     void ResetData();
     // The first scene again, as at launch: what is kept across loads goes too, so the
     // loading scene does not add a second track generator beside the kept one.
     void Reload();
     void ShowHideBanner();
+
+private:
+    void ShowCurrentLanguage();
+
+    engine::EventToken languageChanged_ = 0;
 };

@@ -4,7 +4,9 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/data/LoadContext.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
@@ -12,6 +14,7 @@
 #include "game/meta/MainMenuSceneController.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/opponents/ControllerEnemyFollow.h"
+#include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/PowerUpDisplayController.h"
@@ -52,6 +55,7 @@ void Controller::InitModel() {
     shadow = GetShadow();
     GetBoxCollider();
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
+    if (model) wheels = model->gameObject()->GetComponentsInChildren<WheelRotation>(true);
     if (shadow) {
         iniShadowPos = shadow->localPosition();
         iniShadowRot = shadow->localRotation();
@@ -230,11 +234,16 @@ void Controller::EnablePilot() { SetAllActive(money, true); }
 void Controller::DisablePilot() { SetAllActive(money, false); }
 
 void Controller::Animation(float speed) {
-    if (!model || !anim) return;
+    if (!model) return;
     const MainMenuSceneController* menu = MainMenuSceneController::Instance();
-    if (!menu) return;
-    engine::AnimationState* race = anim->GetState(menu->VehicleRaceAnimation().name);
+    engine::AnimationState* race = anim && menu ? anim->GetState(menu->VehicleRaceAnimation().name) : nullptr;
     if (race && race->speed() != speed) race->SetSpeed(speed);
+    for (WheelRotation* wheel : wheels) {
+        if (speed > 0.0f)
+            wheel->EnableRotation(speed);
+        else
+            wheel->DisableRotation();
+    }
 }
 
 void Controller::UpdateAnimationSpeed(float speed) {
@@ -288,6 +297,19 @@ void Controller::SetCarHeight(float y) {
     glm::vec3 p = car->position();
     p.y = y;
     car->SetPosition(p);
+}
+
+void Controller::CheckLoaded(engine::LoadContext& ctx) const {
+    const auto fail = [&ctx](const char* member, const char* what) {
+        ctx.field += member;
+        ctx.Fail(what);
+    };
+    const engine::Transform* found = GetModel();
+    if (!found) fail(".model", "the car needs a direct child tagged \"PlayerModel\": its model");
+    if (!FirstChildTagged(found, "Shadow")) fail(".shadow", "the car's model needs a direct child tagged \"Shadow\"");
+    if (!GetComponent<engine::BoxCollider>()) fail(".box", "the car needs a BoxCollider on its own object: its box");
+    if (!GetComponent<engine::Rigidbody>())
+        fail(".body", "the car needs a Rigidbody on its own object: kinematic while it drives, thrown when it crashes");
 }
 
 engine::Event<> Controller::OnCoinMultiplierFinish;

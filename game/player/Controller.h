@@ -17,6 +17,7 @@
 
 namespace engine {
 class Animation;
+class LoadContext;
 class BoxCollider;
 class Collider;
 class MeshRenderer;
@@ -311,6 +312,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Every car from data has its model with a shadow, its box and its body: the driving
+    // reads all four without asking.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 protected:
     bool IsPlayerCar() const;

@@ -193,6 +193,7 @@ void Controller::JumpStart() {
 
 void Controller::JumpEnd() {
     SetCharacterToGround();
+    GameController::Instance()->TutorialStepDone("jump", "SlideJump");
     isJump = false;
 }
 
@@ -262,7 +263,7 @@ bool Controller::FrontObstacleCondition(const glm::vec3& origin, const glm::vec3
     const glm::vec3 lo = it->GetBoxMin();
     const glm::vec3 hi = it->GetBoxMax();
     return Between(origin.x, lo.x, hi.x) && ZRangesOverlap(myMin.z, myMax.z, lo.z, hi.z) &&
-           IsKind(*it, {TI::Obstacle, TI::Moving_Obstacle, TI::Obstacle_Barricade}) && !it->SetIsRamp();
+           IsKind(*it, {TI::Obstacle, TI::Moving_Obstacle, TI::Obstacle_Barricade}) && !it->IsRamp();
 }
 
 bool Controller::IsTutorialObstacleNear() {

@@ -22,6 +22,7 @@
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Controller.h"
+#include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 
 namespace {
@@ -50,6 +51,7 @@ bool IsKind(Item::TypeItem kind, std::initializer_list<Item::TypeItem> kinds) {
 void ObstacleType::Start() {
     Item::Start();
     anim = GetComponentInChildren<engine::Animation>();
+    wheels = gameObject()->GetComponentsInChildren<WheelRotation>(true);
     SetIsRamp();
     SetAnalyticsName();
 }
@@ -319,27 +321,36 @@ void ObstacleType::SetLights(bool on) {
         if (light) light->SetActive(on);
 }
 
+engine::AnimationState* ObstacleType::MovementState() const {
+    const GameController* run = GameController::Instance();
+    if (!anim || !run) return nullptr;
+    engine::AnimationState* state = anim->GetState(run->itemBwClip.name);
+    return state ? state : anim->GetState(run->itemFwClip.name);
+}
+
 void ObstacleType::StartAnimation() {
     const GameController* run = GameController::Instance();
     const Controller* player = run ? run->GetPlayerController() : nullptr;
     if (!player || std::abs(player->transform()->position().z - transform()->position().z) >= 30.0f) return;
-    if (!anim || GetAnimationSpeed() == speedMoveAnim) return;
-    anim->Play();
-    engine::AnimationState* state = anim->GetState(run->itemBwClip.name);
-    if (!state) state = anim->GetState(run->itemFwClip.name);
-    if (state) state->SetSpeed(speedMoveAnim);
+    if (anim && GetAnimationSpeed() != speedMoveAnim) {
+        anim->Play();
+        if (engine::AnimationState* state = MovementState()) state->SetSpeed(speedMoveAnim);
+    }
+    const float wheelSpeed = speedMove < 0.0f ? -speedMoveAnim : speedMoveAnim;
+    for (WheelRotation* wheel : wheels) wheel->EnableRotation(wheelSpeed);
 }
 
 void ObstacleType::StopAnimation() {
     if (anim) anim->Stop();
+    for (WheelRotation* wheel : wheels) wheel->DisableRotation();
 }
 
 float ObstacleType::GetAnimationSpeed() const {
-    const GameController* run = GameController::Instance();
-    if (!anim || !run) return 0.0f;
-    const engine::AnimationState* state = anim->GetState(run->itemBwClip.name);
-    if (!state) state = anim->GetState(run->itemFwClip.name);
-    return state ? state->speed() : 0.0f;
+    if (anim) {
+        const engine::AnimationState* state = MovementState();
+        return state ? state->speed() : 0.0f;
+    }
+    return wheels.empty() ? 0.0f : std::abs(wheels.front()->GetSpeed());
 }
 
 BV_REFLECT(ObstacleType, Item, BV_FIELD(ObstacleType, decreaseLife), BV_FIELD(ObstacleType, speedMove),

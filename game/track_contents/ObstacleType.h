@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animation;
+class AnimationState;
 }
 
 class Controller;
@@ -28,8 +29,8 @@ class WheelRotation;
 // switches its lights by night and runs its movement animation near the player.
 //
 // Thrown copies come from the ThrowClonPool and go back to it when their time is up.
-// The ramp, the wheel spin and the crash effects reach this class with their own parts:
-// until then no obstacle carries a ramp, `wheels` stays empty and no crash effect plays.
+// The drive up a ramp and the crash effects reach this class with their own parts: until then
+// a car over a ramp obstacle passes it and no crash effect plays.
 class ObstacleType : public Item {
     BV_COMPONENT(ObstacleType)
 public:
@@ -121,6 +122,8 @@ private:
     bool HitWithoutNitro(Controller& player);
     void ThrowTowardsCamera();
     void SetLights(bool on);
+    // The animation state named like the run's backward clip, else like its forward clip.
+    engine::AnimationState* MovementState() const;
 
     ThrowClonPool::Lease clonLease_;
 };

@@ -28,7 +28,8 @@ void KeepAcrossSceneLoads(engine::GameObject* object) {
     engine::World::Current()->scenes().DontDestroyOnLoad(object);
 }
 
-// What a throw changed on the copy's own object, set back to what a fresh copy of the model has.
+// What a throw changes on the copy's own object (its place, layer, body, collider and animation),
+// set back to what a fresh copy of the model has.
 void MatchModel(engine::GameObject& copy, const engine::GameObject& model) {
     engine::Transform& to = *copy.transform();
     const engine::Transform& from = *model.transform();
@@ -43,10 +44,8 @@ void MatchModel(engine::GameObject& copy, const engine::GameObject& model) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
-    const auto colliders = copy.GetComponents<engine::Collider>();
-    const auto originals = model.GetComponents<engine::Collider>();
-    for (std::size_t i = 0; i < colliders.size() && i < originals.size(); ++i)
-        colliders[i]->isTrigger = originals[i]->isTrigger;
+    if (auto* collider = copy.GetComponent<engine::Collider>())
+        if (const auto* original = model.GetComponent<engine::Collider>()) collider->isTrigger = original->isTrigger;
     if (auto* animation = copy.GetComponent<engine::Animation>())
         if (const auto* original = model.GetComponent<engine::Animation>()) animation->SetEnabled(original->enabled());
 }

@@ -39,7 +39,7 @@ public:
     // rigid body, as many of the whole item.
     void Prepare(Item& kind);
     // A copy of `model`, the scripted model or the whole object of `it`, at the model's world
-    // position, rotation and scale, active, its body still and its colliders and animation as
+    // position, rotation and scale, active, its body still and its collider and animation as
     // the model's.
     Lease Take(Item& it, engine::GameObject& model, bool wholeObject);
     // The copy goes back `delay` seconds of game time from now; with `kKeep` it stays out

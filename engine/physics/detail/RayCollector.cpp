@@ -39,7 +39,8 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& r, bool
     m_collisionObject = r.m_collisionObject;
     if (keep_ == Keep::Closest) {
         m_closestHitFraction = r.m_hitFraction;
-        hits.assign(1, hit);
+        closest_ = hit;
+        found_ = true;
     } else {
         auto at = std::upper_bound(hits.begin(), hits.end(), hit.distance,
                                    [](float d, const RaycastHit& h) { return d < h.distance; });

@@ -21,10 +21,16 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
 
-    // Closest first.
+    // Keep::All: every accepted hit, closest first.
     std::vector<RaycastHit> hits;
+    // Keep::Closest: the nearest accepted hit, held without a heap list so a single ray
+    // costs no allocation.
+    bool found() const { return found_; }
+    const RaycastHit& closest() const { return closest_; }
 
 private:
+    RaycastHit closest_;
+    bool found_ = false;
     Ray ray_;
     float length_;
     QueryFilter filter_;

@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                     EmptyFloorsCase{"a new race after a race with a counted save-me", false, true, false,
                                     {false, false, true, true}}));
 
+TEST_F(FloorStreamingTest, ACarStayingJustPastTheCheckerRecyclesOneFloorNotTheOneUnderIt) {
+    Road().Reseted();
+    DriveTo(64.5f);
+    StepFrames(12);  // the checker notes the car in every frame until the recycle moves it on
+    EXPECT_EQ(FloorZ(), (std::vector<float>{64, 96, 128, 160})) << "the floor under the car stays";
+    EXPECT_EQ(CheckerZ(), 96.0f);
+}
+
 TEST_F(FloorStreamingTest, PassingTheCheckerRecyclesTheOldestFloorToTheFrontOverThreeFrames) {
     Road().Reseted();
     QueueFloor* oldest = Road().queneFloor.front();

@@ -121,6 +121,8 @@ TEST_F(ObstacleTypeHitTest, ThePlayersContactDecidesSmashShieldFrontOrSide) {
          {false, 1, 2, 0, 50, 0, true, false, 0, "Hit", {}}},
         {"nitro into a crossing car", K::Cross_Moving_Obstacle, true, nitro,
          {false, 1, 2, 0, 50, 0, true, false, 0, "Hit", {}}},
+        {"nitro into a barricade: the police-hit reward", K::Obstacle_Barricade, true, nitro,
+         {false, 1, 2, 0, 500, 10, true, false, 0, "Hit", {}}},
         {"nitro into a falling obstacle: no reward", K::Vertical_Obstacle, true, nitro,
          {false, 1, 2, 0, 0, 0, true, false, 0, "Hit", {}}},
         {"nitro into an obstacle that stays: the car bounces", K::Obstacle, true,
@@ -130,6 +132,8 @@ TEST_F(ObstacleTypeHitTest, ThePlayersContactDecidesSmashShieldFrontOrSide) {
          },
          {false, 1, 2, 0, 50, 0, false, true, 0, "Hit", {}}},
         {"a shield takes the front hit", K::Obstacle, true, shield, {false, 1, 2, 0, 0, 0, true, false, 0, "Hit", {}}},
+        {"a shield takes the side hit: the car still bounces", K::Obstacle, false, shield,
+         {false, 1, 2, 0, 0, 0, true, true, 0, "Hit", {}}},
         {"a front hit kills", K::Obstacle, true, nullptr,
          {true, 0, 2, 0, 0, 0, false, false, 0, "HitDead", {{"Dead_1", "FrontHit", "P*_Obstacle"}}}},
         {"a side hit takes a credit and speed", K::Obstacle, false, nullptr,
@@ -196,6 +200,23 @@ TEST_F(ObstacleTypeHitTest, AShieldWithHitsLeftStaysOnAndOneWithoutGoesOff) {
         EXPECT_EQ(Run().raceShieldHits, hits - 1);
         EXPECT_EQ(car->IsShieldActive(), hits > 1);
         EXPECT_EQ(Race().life, 1.0f);
+        obstacle->gameObject()->SetActive(false);
+        car->gameObject()->SetActive(false);
+    }
+}
+
+// Dying on top of an obstacle throws the car as a hit from above does.
+TEST_F(ObstacleTypeHitTest, AFatalHitFromHigherThanATopThirdThrowsTheCarLikeAHitFromAbove) {
+    for (const float carY : {0.0f, 0.5f}) {
+        SCOPED_TRACE(carY);
+        ObstacleType* obstacle = MakeObstacle(K::Obstacle);
+        Controller* car = MakeCar(0.0f, 499.0f);
+        car->transform()->SetPosition({0.0f, carY, 499.0f});
+        ReadyRace();
+        car->SetForceMag(car->forceMagDefault);
+        obstacle->HitObstaclePlayer(car);
+        // box centres: car 0.5 above its position, obstacle 0.5 up plus a third of its height
+        EXPECT_EQ(car->forceMag, carY + 0.5f > 0.5f + 1.0f / 3.0f ? car->GetForceMagAir() : car->forceMagDefault);
         obstacle->gameObject()->SetActive(false);
         car->gameObject()->SetActive(false);
     }

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
+#include "game/player/WheelRotation.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/track_contents/SettingMaterial.h"
 #include "tests/support/TrackFixture.h"
@@ -111,6 +112,34 @@ TEST_F(ObstacleTypeLookTest, StartingAnAnimationAlreadyAtItsSpeedDoesNotRestartI
     EXPECT_EQ(anim->GetState("Forward")->time(), played);
     obstacle->StopAnimation();
     EXPECT_FALSE(anim->isPlaying());
+}
+
+// An obstacle vehicle without a clip only spins its wheels, backwards when it drives towards the player.
+TEST_F(ObstacleTypeLookTest, WheelsSpinAtTheMovementSpeedInTheDirectionOfTravel) {
+    for (const float speedMove : {3.0f, -3.0f}) {
+        SCOPED_TRACE(speedMove);
+        engine::GameObject* body = Make("Van");
+        body->transform()->SetPosition({0.0f, 0.0f, 100.0f});
+        auto* front = Make("FrontWheel", body->transform())->AddComponent<WheelRotation>();
+        engine::GameObject* spare = Make("Spare", body->transform());
+        auto* back = spare->AddComponent<WheelRotation>();
+        spare->SetActive(false);
+        auto* van = body->AddComponent<ObstacleType>();
+        van->speedMove = speedMove;
+        van->speedMoveAnim = 1.5f;
+        StepFrames(1);
+        car->transform()->SetPosition({0.0f, 0.0f, 80.0f});
+        van->StartAnimation();
+        for (const WheelRotation* wheel : {front, back}) {
+            EXPECT_TRUE(wheel->rotate) << "inactive wheels are found too";
+            EXPECT_EQ(wheel->GetSpeed(), speedMove < 0.0f ? -1.5f : 1.5f);
+        }
+        EXPECT_EQ(van->GetAnimationSpeed(), 1.5f) << "the first wheel's, unsigned";
+        van->StopAnimation();
+        EXPECT_FALSE(front->rotate);
+        EXPECT_FALSE(back->rotate);
+        body->SetActive(false);
+    }
 }
 
 }  // namespace
