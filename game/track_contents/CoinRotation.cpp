@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/data/LoadContext.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/track_contents/CollectableType.h"
 
 namespace {
@@ -20,6 +22,17 @@ void CoinRotation::OnTriggerEnter(engine::Collider* other) {
     if (pickup->itemRotate) pickup->ItemInitRotate();
     if (pickup->itemBackRotate) pickup->rotatingBack = true;
     if (pickup->itemBackScale) pickup->ItemBackInitScale();
+}
+
+void CoinRotation::CheckLoaded(engine::LoadContext& ctx) const {
+    const auto fail = [&ctx](const char* member, const char* what) {
+        ctx.field += member;
+        ctx.Fail(what);
+    };
+    const engine::Collider* trigger = GetComponent<engine::Collider>();
+    if (!trigger || !trigger->isTrigger) fail(".trigger", "the detector needs a trigger collider on its own object");
+    if (!GetComponent<engine::Rigidbody>())
+        fail(".body", "the detector needs its own Rigidbody, else its contacts go to the car it hangs under");
 }
 
 BV_REFLECT(CoinRotation, engine::Behaviour)

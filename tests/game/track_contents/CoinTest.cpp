@@ -7,8 +7,10 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/Audio.h"
@@ -331,6 +333,44 @@ TEST_F(CoinTest, LoadChecksNameTheMissingLookOrMaterial) {
             EXPECT_EQ(e.field, c.field);
         }
     }
+}
+
+TEST_F(CoinTest, TheShippedCoinTemplatesSpinAnUprightDiscAndShareTheMultiplierMaterial) {
+    engine::Scene& scene = *world().scenes().activeScene();
+    auto* coin = engine::SceneLoader::BuildPrefab(scene, "prefabs/track/items/Coin.json")->GetComponent<Coin>();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->value, 1);
+    EXPECT_TRUE(coin->itemRotate);
+    ASSERT_NE(coin->model, nullptr);
+    EXPECT_EQ(coin->model->transform()->localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        << "the rest pose of the spin is the identity";
+    EXPECT_TRUE(coin->standardCoin->transform()->IsChildOf(coin->model->transform()));
+    EXPECT_TRUE(coin->multiplierCoin->transform()->IsChildOf(coin->model->transform()));
+
+    struct Case {
+        const char* file;
+        int factor;
+        K kind;
+    };
+    std::vector<CoinMultiplier*> multipliers;
+    for (const Case& c : {Case{"prefabs/track/items/CoinX2.json", 2, K::ItemCoinMultiplyX2},
+                          Case{"prefabs/track/items/CoinX5.json", 5, K::ItemCoinMultiplyX5},
+                          Case{"prefabs/track/items/CoinX10.json", 10, K::ItemCoinMultiplyX10}}) {
+        SCOPED_TRACE(c.file);
+        auto* pickup = engine::SceneLoader::BuildPrefab(scene, c.file)->GetComponent<CoinMultiplier>();
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->itemEffectValue, c.factor);
+        EXPECT_EQ(pickup->itemType, c.kind) << "the kind is in the data before the pickup starts";
+        EXPECT_FLOAT_EQ(pickup->duration, 10.0f);
+        multipliers.push_back(pickup);
+    }
+    for (CoinMultiplier* pickup : multipliers) EXPECT_EQ(pickup->coinMaterial, multipliers.front()->coinMaterial);
+    const auto* disc = coin->multiplierCoin->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->sharedMaterial(), multipliers.front()->coinMaterial.get()) << "the tint reaches the coins";
+    EXPECT_NE(multipliers[0]->multiplierColor, multipliers[1]->multiplierColor);
+    EXPECT_NE(multipliers[1]->multiplierColor, multipliers[2]->multiplierColor);
+    ASSERT_NE(CoinSoundManager::Instance(), nullptr) << "the game scene holds the coin sounds";
 }
 
 }  // namespace

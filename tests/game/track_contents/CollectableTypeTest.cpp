@@ -7,7 +7,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/TagsAndLayers.h"
+#include "engine/data/DataError.h"
+#include "engine/data/LoadContext.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/GameAttribute.h"
@@ -255,6 +259,59 @@ TEST_F(CollectableTypeTest, TheDetectorStartsTheVisualsAtMostOnceEveryTenSeconds
         EXPECT_EQ(pickup->rotatingItem, c.starts);
         EXPECT_EQ(pickup->rotatingBack, c.starts);
         EXPECT_EQ(pickup->scalingBack, c.starts);
+    }
+}
+
+TEST_F(CollectableTypeTest, TheCarsDetectorStartsThePickupsVisualsAboutFortyAhead) {
+    CollectableType* pickup = MakePickup();
+    pickup->gameObject()->tag = "Item";
+    pickup->gameObject()->layer = engine::TagsAndLayers::NameToLayer("Item");
+    pickup->itemRotate = true;
+    engine::Transform* car = Run().GetPlayerController()->transform();
+    floor->SetPosition({0.0f, 0.0f, car->position().z + 80.0f});
+
+    for (int frame = 0; frame < 600 && !pickup->rotatingItem; ++frame) StepFrames(1);
+
+    ASSERT_TRUE(pickup->rotatingItem);
+    const float ahead = pickup->transform()->position().z - car->position().z;
+    EXPECT_GT(ahead, 35.0f);
+    EXPECT_LT(ahead, 42.0f);
+    EXPECT_EQ(pickup->transform()->parent(), floor) << "the detector's contact is not the car's";
+}
+
+TEST_F(CollectableTypeTest, TheDetectorNeedsATriggerAndABodyOfItsOwn) {
+    struct Case {
+        const char* what;
+        bool collider, trigger, body;
+        const char* field;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"complete", true, true, true, ""},
+        {"no collider", false, false, true, "CoinRotation.trigger"},
+        {"a solid collider", true, false, true, "CoinRotation.trigger"},
+        {"no body of its own", true, true, false, "CoinRotation.body"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* body = Make("CoinRotation");
+        auto* detector = body->AddComponent<CoinRotation>();
+        if (c.collider) body->AddComponent<engine::BoxCollider>()->isTrigger = c.trigger;
+        if (c.body) body->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        engine::LoadContext ctx;
+        ctx.file = "prefabs/vehicles/Vehicle00.json";
+        ctx.objectPath = "Vehicle00/CoinRotation";
+        ctx.field = "CoinRotation";
+        if (std::string(c.field).empty()) {
+            EXPECT_NO_THROW(detector->CheckLoaded(ctx));
+            continue;
+        }
+        try {
+            detector->CheckLoaded(ctx);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.objectPath, "Vehicle00/CoinRotation");
+            EXPECT_EQ(e.field, c.field);
+        }
     }
 }
 
