@@ -373,4 +373,21 @@ TEST_F(CoinTest, TheShippedCoinTemplatesSpinAnUprightDiscAndShareTheMultiplierMa
     ASSERT_NE(CoinSoundManager::Instance(), nullptr) << "the game scene holds the coin sounds";
 }
 
+TEST_F(CoinTest, TheCarDrivingThroughAShippedCoinCreditsItOnceAndParksIt) {
+    Run().coinMultiplyValue = 2;
+    engine::GameObject* body =
+        engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/track/items/Coin.json");
+    auto* coin = body->GetComponent<Coin>();
+    body->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, car->transform()->position().z + 20.0f});
+    coin->Enable();
+    const float before = Race().coin;
+
+    for (int frame = 0; frame < 300 && body->transform()->position() != PatternSystem::posStart; ++frame)
+        StepFrames(1);
+    StepFrames(30);
+
+    EXPECT_EQ(body->transform()->position(), PatternSystem::posStart);
+    EXPECT_FLOAT_EQ(Race().coin - before, 2.0f) << "value 1 under a x2 multiplier";
+}
+
 }  // namespace
