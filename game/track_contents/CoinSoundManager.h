@@ -6,7 +6,6 @@
 namespace Audio {
 class Audio;
 }
-class SoundManager;
 
 // The coin sounds: "GetCoin" at its own pitch for coins on the ground, and "GetCoinPitch"
 // rising by `deltaPitchC` for each coin taken in the air, up to `maxPitchC`, back to
@@ -20,7 +19,6 @@ public:
     float lastCoinTime = 0.0f;
     Audio::Audio* coinGet = nullptr;
     Audio::Audio* coinGetPitch = nullptr;
-    SoundManager* soundManager = nullptr;
 
     static CoinSoundManager* instance;
     static CoinSoundManager* Instance() { return instance; }

@@ -83,7 +83,11 @@ void CollectableType::ItemResetRotate() {
     rotatingItem = false;
     if (!model) return;
     // The all-zero rest rotation of a pickup that never spun is no rotation: the identity.
-    model->transform()->SetRotation(AllZero(iniRot) ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : iniRot);
+    const glm::quat rest = AllZero(iniRot) ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : iniRot;
+    // Runs every frame without a spin: an unchanged pose is not written, so nothing under
+    // the model recomputes its world pose.
+    engine::Transform* shape = model->transform();
+    if (shape->rotation() != rest) shape->SetRotation(rest);
 }
 
 void CollectableType::ItemRotating() {
