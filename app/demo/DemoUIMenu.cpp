@@ -32,6 +32,8 @@ DemoUIMenu::DemoUIMenu() {
         CloseDialog();
     });
     RegisterMethod("OnToggleNews", [this] { ToggleNews(); });
+    RegisterMethod("OnListDragged", [] { engine::Log::Info("UIDemo: list dragged"); });
+    RegisterMethod("OnCentered", [] { engine::Log::Info("UIDemo: list centred"); });
     RegisterMethod("OnToggleLanguage", [this] { ToggleLanguage(); });
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -15,7 +16,10 @@ BV_REFLECT(Camera, Component,
            MakeField<Camera>("clearColor", &Camera::clearColor_),
            MakeField<Camera>("clearFlags", &Camera::clearFlags_),
            MakeField<Camera>("depth", &Camera::depth_),
-           MakeField<Camera>("cullingMask", &Camera::cullingMask_))
+           MakeField<Camera>("cullingMask", &Camera::cullingMask_),
+           MakeField<Camera>("orthographic", &Camera::orthographic_),
+           MakeField<Camera>("orthographicSize", &Camera::orthographicSize_),
+           MakeField<Camera>("rect", &Camera::rect_))
 
 namespace {
 std::vector<Camera*>& Enabled() {
@@ -41,9 +45,19 @@ bool Camera::SeesLayer(int layer) const {
     return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(cullingMask_) >> layer & 1u) != 0;
 }
 
-int Camera::pixelWidth() const { return Application::screenWidth(); }
-int Camera::pixelHeight() const { return Application::screenHeight(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+glm::vec4 Camera::pixelRect() const {
+    const glm::vec2 screen(static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight()));
+    const glm::vec2 lo = glm::clamp(glm::vec2(rect_.x, rect_.y), 0.0f, 1.0f);
+    const glm::vec2 hi = glm::clamp(glm::vec2(rect_.x + rect_.z, rect_.y + rect_.w), lo, glm::vec2(1.0f));
+    return {lo * screen, (hi - lo) * screen};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().z)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().w)); }
+float Camera::aspect() const {
+    const glm::vec4 r = pixelRect();
+    return r.w > 0.0f ? r.z / r.w : 1.0f;
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // The world is left-handed with +z forward; mirroring z turns it into GL's eye space.
@@ -52,6 +66,10 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+    if (orthographic_) {
+        const float h = orthographicSize_, w = orthographicSize_ * aspect();
+        return glm::ortho(-w, w, -h, h, nearClipPlane_, farClipPlane_);
+    }
     return glm::perspective(glm::radians(fieldOfView_), aspect(), nearClipPlane_, farClipPlane_);
 }
 
@@ -64,12 +82,28 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+    const glm::vec4 r = pixelRect();
+    return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const glm::vec2 ndc = glm::vec2(viewport) * 2.0f - 1.0f;
+    // The point of the near plane under ndc, in eye space, slid to the asked distance.
+    const glm::vec4 near = glm::inverse(projectionMatrix()) * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec3 eye = glm::vec3(near) / near.w;
+    if (orthographic_) eye.z = -viewport.z;
+    else eye *= viewport.z / -eye.z;
+    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(eye, 1.0f));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const glm::vec4 r = pixelRect();
+    return ViewportToWorldPoint({(screen.x - r.x) / r.z, (screen.y - r.y) / r.w, screen.z});
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
-    const glm::vec2 ndc(screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f,
-                        screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f);
+    const glm::vec4 r = pixelRect();
+    const glm::vec2 ndc((screen.x - r.x) / r.z * 2.0f - 1.0f, (screen.y - r.y) / r.w * 2.0f - 1.0f);
     const glm::mat4 inverse = glm::inverse(viewProjectionMatrix());
     const glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
     const glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);

@@ -10,9 +10,12 @@
 
 namespace engine {
 
-// A view into the world: a perspective projection from the object's pose, looking
-// along its forward (+z) axis. It fills the whole screen (Application's screen size).
-// Cameras draw in increasing depth order, each after clearing as its clear flags say.
+// A view into the world from the object's pose, looking along its forward (+z) axis:
+// a perspective projection, or with `orthographic` a box `orthographicSize` world units
+// from its centre to its top. It draws into `rect` (x, y, width, height as shares of the
+// screen from the bottom-left; the whole screen by default), clipped to the screen, so
+// (0, 0.1, 1, 1) fills the strip above a banner. Cameras draw in increasing depth order,
+// each after clearing its rectangle as its clear flags say.
 class Camera final : public Component {
     BV_COMPONENT(Camera)
 public:
@@ -40,6 +43,17 @@ public:
     void SetCullingMask(std::int32_t mask) { cullingMask_ = mask; }
     bool SeesLayer(int layer) const;
 
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    glm::vec4 rect() const { return rect_; }
+    void SetRect(const glm::vec4& rect) { rect_ = rect; }
+    // The rectangle it draws into, in pixels: x, y from the bottom-left, width, height;
+    // `rect` clipped to the screen.
+    glm::vec4 pixelRect() const;
+
+    // The size of pixelRect.
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
@@ -55,6 +69,10 @@ public:
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     // The ray from the near plane through a pixel (z is ignored).
     Ray ScreenPointToRay(const glm::vec3& screen) const;
+    // The world point at a pixel (x, y as WorldToScreenPoint gives them) `z` world units in
+    // front of the camera; and the same from x, y in 0..1 across its rectangle.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
 
     ~Camera() override;
     void OnEnable() override;
@@ -68,6 +86,9 @@ private:
     ClearFlags clearFlags_ = ClearFlags::Skybox;
     float depth_ = 0.0f;
     std::int32_t cullingMask_ = -1;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
+    glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -168,7 +168,10 @@ int Font::LineWidth(std::string_view line, int pixelSize) {
     if (!available()) return CodePoints(line) * Scaled(pixelSize, kFallbackAdvance);
     int width = 0;
     int height = 0;
-    TTF_SizeUTF8(faces_->At(path_, pixelSize), std::string(line).c_str(), &width, &height);
+    // SDL_ttf wants a terminated string: the line is copied into a buffer that keeps its
+    // capacity, so measuring changing text (a score) allocates nothing once it is large enough.
+    lineBuffer_.assign(line);
+    TTF_SizeUTF8(faces_->At(path_, pixelSize), lineBuffer_.c_str(), &width, &height);
     return width;
 }
 
@@ -182,10 +185,15 @@ int Font::LineHeight(int pixelSize) {
 
 glm::ivec2 Font::Measure(std::string_view text, int pixelSize) {
     if (!available()) WarnMissingOnce();
-    const std::vector<std::string_view> lines = SplitLines(text);
     int width = 0;
-    for (std::string_view line : lines) width = std::max(width, LineWidth(line, pixelSize));
-    return {width, static_cast<int>(lines.size() - 1) * LineSkip(pixelSize) + LineHeight(pixelSize)};
+    int lines = 0;
+    for (std::size_t start = 0;; ++lines) {
+        const std::size_t end = text.find('\n', start);
+        width = std::max(width, LineWidth(text.substr(start, end == std::string_view::npos ? end : end - start), pixelSize));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return {width, lines * LineSkip(pixelSize) + LineHeight(pixelSize)};
 }
 
 Image Font::Rasterize(std::string_view text, int pixelSize, TextAlignment alignment) {

@@ -55,6 +55,7 @@ private:
     std::string path_;
     std::unique_ptr<Faces> faces_;
     bool warned_ = false;
+    std::string lineBuffer_;
 };
 
 }  // namespace engine

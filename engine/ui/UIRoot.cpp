@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/UIInheritance.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISpriteMask.h"
 #include "engine/ui/UIQuadWriter.h"
 #include "engine/ui/UIWidget.h"
 
@@ -55,11 +56,9 @@ glm::vec2 UIRoot::ScreenToWidget(const UIWidget& widget, glm::vec2 screenPoint) 
 
 UIRect UIRoot::ClipOf(const GameObject& object, const UIRect& clip) const {
     UIRect narrowed = clip;
-    for (const auto& component : object.components()) {
-        const auto* panel = dynamic_cast<const UIPanel*>(component.get());
-        if (!panel || !panel->enabled() || panel->clipping() != UIPanel::Clipping::Rect) continue;
-        const glm::mat4 toScreen = RootToScreen() * transform()->worldToLocalMatrix() * object.transform()->localToWorldMatrix();
-        const UIRect area = panel->clipArea();
+    const auto narrow = [&](const UIRect& area) {
+        const glm::mat4 toScreen =
+            RootToScreen() * transform()->worldToLocalMatrix() * object.transform()->localToWorldMatrix();
         UIRect box{glm::vec2(toScreen * glm::vec4(area.min, 0, 1)), glm::vec2(toScreen * glm::vec4(area.min, 0, 1))};
         for (const glm::vec2 corner : {area.max, glm::vec2(area.min.x, area.max.y), glm::vec2(area.max.x, area.min.y)}) {
             const glm::vec2 p(toScreen * glm::vec4(corner, 0, 1));
@@ -67,6 +66,14 @@ UIRect UIRoot::ClipOf(const GameObject& object, const UIRect& clip) const {
             box.max = glm::max(box.max, p);
         }
         narrowed = narrowed.Intersect(box);
+    };
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* panel = dynamic_cast<const UIPanel*>(component.get());
+            panel && panel->clipping() == UIPanel::Clipping::Rect)
+            narrow(panel->clipArea());
+        else if (const auto* mask = dynamic_cast<const UISpriteMask*>(component.get()))
+            narrow(mask->area());
     }
     return narrowed;
 }

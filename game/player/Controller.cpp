@@ -7,8 +7,8 @@
 #include "engine/data/LoadContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/meta/MainMenuSceneController.h"
@@ -29,6 +29,13 @@ void SetAllActive(const std::vector<engine::GameObject*>& objects, bool active) 
 bool IsNight() {
     const SettingMaterial* look = SettingMaterial::Instance();
     return look && look->IsNight();
+}
+
+engine::Transform* FirstChildTagged(const engine::Transform* parent, std::string_view tag) {
+    if (!parent) return nullptr;
+    for (engine::Transform* child : parent->children())
+        if (child->gameObject()->CompareTag(tag)) return child;
+    return nullptr;
 }
 
 }  // namespace
@@ -68,17 +75,6 @@ void Controller::ResetShadow() {
     shadow->SetLocalRotation(iniShadowRot);
     shadow->gameObject()->SetActive(true);
 }
-
-namespace {
-
-engine::Transform* FirstChildTagged(const engine::Transform* parent, std::string_view tag) {
-    if (!parent) return nullptr;
-    for (engine::Transform* child : parent->children())
-        if (child->gameObject()->CompareTag(tag)) return child;
-    return nullptr;
-}
-
-}  // namespace
 
 engine::Transform* Controller::GetModel() const { return FirstChildTagged(transform(), "PlayerModel"); }
 

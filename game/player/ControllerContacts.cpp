@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/Ramp.h"
 #include "game/core/track/TunnelVolume.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyRandom.h"
@@ -39,6 +40,11 @@ void Controller::OnTriggerEnter(engine::Collider* other) {
         else
             engine::Log::Warn("'{}' touched '{}', tagged Item but carrying no Item: the contact is ignored", gameObject()->name,
                               c->name);
+    } else if (c->CompareTag("Ramp")) {
+        // Climbing and leaving a ramp join with the ramp handling; a piece without its Ramp is an editor error.
+        if (!c->GetComponent<Ramp>())
+            engine::Log::Warn("'{}' touched '{}', tagged Ramp but carrying no Ramp: the contact is ignored", gameObject()->name,
+                              c->name);
     } else if (IsCar(*c)) {
         const float now = engine::Time::time();
         if (now - enemyHitTime > kSameCarDebounce || c->name != enemyHit) HitCar(*c, now);
@@ -65,6 +71,7 @@ void Controller::OnTriggerStay(engine::Collider* other) {
     }
 }
 
+// Driving off an obstacle's top starts a fall once falls are handled; nothing ends on leaving until then.
 void Controller::OnTriggerExit(engine::Collider*) {}
 
 void Controller::HitCar(engine::GameObject& car, float now) {

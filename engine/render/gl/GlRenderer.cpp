@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <cmath>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -84,6 +86,18 @@ void GlRenderer::Draw(std::span<const RenderView> views) {
 }
 
 void GlRenderer::Clear(const RenderView& view) {
+    // Each camera draws into its own rectangle; the clear is kept to it too.
+    const glm::vec4 r = view.camera->pixelRect();
+    const auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    const auto w = static_cast<GLsizei>(std::lround(r.z)), h = static_cast<GLsizei>(std::lround(r.w));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    ClearRect(view);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::ClearRect(const RenderView& view) {
     const glm::vec4 c = view.camera->clearColor();
     glClearColor(c.r, c.g, c.b, c.a);
     glDepthMask(GL_TRUE);

@@ -46,7 +46,9 @@ private:
     };
 
     void DrawView(const RenderView& view);
+    // Sets the viewport to the camera's rectangle and clears it.
     void Clear(const RenderView& view);
+    void ClearRect(const RenderView& view);
     void DrawSky(const RenderView& view);
     void SetFrameUniforms(const RenderView& view);
     void UploadInstances(const RenderView& view);

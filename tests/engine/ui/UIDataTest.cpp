@@ -144,6 +144,7 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
          "field 'UIScrollView.content': must name an object below the scroll view"},
         {R"({"type": "UICenterOnChild"})", "centring on a child needs its object to be the content of a UIScrollView"},
         {R"({"type": "UIGrid", "cellHeight": -1})", "field 'UIGrid.cellHeight': must not be negative"},
+        {R"({"type": "UISpriteMask", "size": [10, -1]})", "field 'UISpriteMask.size': must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

@@ -2,7 +2,9 @@
 
 #include "engine/render/OverlayQuad.h"
 #include "engine/ui/SpriteTexture.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISpriteMask.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UIEventTestScene.h"
 
@@ -73,6 +75,27 @@ TEST_F(UIPanelClipTest, QuadsOfOneTextureUnderDifferentClipsAreSeparateDraws) {
     std::size_t draws = 0;
     for (std::size_t first = 0; first < quads.size(); first = engine::EndOfTextureRun(quads, first)) ++draws;
     EXPECT_EQ(draws, 2u);  // the two clipped quads share one call
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIPanelClipTest, AnEnabledSpriteMaskClipsItsObjectAndBelowLikeAPanel) {
+    auto* spark = Add<engine::UISprite>("Spark", {0, 300});
+    spark->SetWidth(200);
+    auto* mask = spark->gameObject()->AddComponent<engine::UISpriteMask>();
+    mask->SetSize({50, 40});  // x 245..295, y 760..800 on screen
+    auto* button = spark->gameObject()->AddComponent<engine::UIButton>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    ASSERT_EQ(Collect().size(), 2u);
+    EXPECT_EQ(Collect()[1].clip, glm::vec4(245, 760, 295, 800));
+    input->Tap({360, 780}).Tap({280, 780});  // on the sprite past the mask, then inside it
+    StepFrames(5);
+    EXPECT_EQ(clicks, 1);
+    mask->SetEnabled(false);
+    EXPECT_FALSE(Collect()[1].clipped());
 }
 
 }  // namespace

@@ -103,29 +103,35 @@ TEST_F(BuildingTest, AResetBlockIsFreeAndDetached) {
 
 struct SideCase {
     const char* name;
-    void (Building::*set)(Item*);
-    Item* (Building::*get)() const;
+    bool right;  // the car heading right, else left
     friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BuildingStoppingCarTest : public BuildingTest, public ::testing::WithParamInterface<SideCase> {};
+class BuildingStoppingCarTest : public BuildingTest, public ::testing::WithParamInterface<SideCase> {
+protected:
+    void Record(Item* it) {
+        if (GetParam().right)
+            crossing->SetRightItemToStop(it);
+        else
+            crossing->SetLeftItemToStop(it);
+    }
+    Item* Recorded() const { return GetParam().right ? crossing->GetRightItemToStop() : crossing->GetLeftItemToStop(); }
+};
 
 TEST_P(BuildingStoppingCarTest, TheFirstStoppingCarRecordedStaysUntilTheNextStop) {
     run->crossStops = {{{1, 2}}};
     Item* later = Make("LaterCar")->AddComponent<Item>();
-    const auto [name, set, get] = GetParam();
-    (crossing->*set)(car);
-    (crossing->*set)(later);
-    EXPECT_EQ((crossing->*get)(), car);
+    Record(car);
+    Record(later);
+    EXPECT_EQ(Recorded(), car);
     crossing->ChooseStop();
-    EXPECT_EQ((crossing->*get)(), nullptr);
-    (crossing->*set)(later);
-    EXPECT_EQ((crossing->*get)(), later);
+    EXPECT_EQ(Recorded(), nullptr);
+    Record(later);
+    EXPECT_EQ(Recorded(), later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Building, BuildingStoppingCarTest,
-                         ::testing::Values(SideCase{"Right", &Building::SetRightItemToStop, &Building::GetRightItemToStop},
-                                           SideCase{"Left", &Building::SetLeftItemToStop, &Building::GetLeftItemToStop}),
+                         ::testing::Values(SideCase{"Right", true}, SideCase{"Left", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildingTest, ANewStopClearsTheStopFlags) {

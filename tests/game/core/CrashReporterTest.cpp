@@ -80,12 +80,16 @@ TEST_F(CrashReporterTest, OnlyTheFirstExceptionOfTheRunIsWrittenAndNeverAWarning
     EXPECT_EQ(LogFile(), std::nullopt);
 }
 
-TEST_F(CrashReporterTest, WithoutALogFileNothingIsPostedAndNothingSaid) {
-    testing_support::LogCapture capture;
-    reporter->initExceptionHandling();
-    StepFrames(3);
-    EXPECT_TRUE(WebRequest::recorded().empty());
-    EXPECT_EQ(capture.Text(), "");
+TEST_F(CrashReporterTest, WithoutAReadableLogFileNothingIsPostedAndNothingSaid) {
+    for (const bool folderInItsPlace : {false, true}) {
+        SCOPED_TRACE(folderInItsPlace ? "a folder where the file would be" : "no file");
+        if (folderInItsPlace) std::filesystem::create_directories(PersistentFile::PathOf(CrashReporter::kLogFileName));
+        testing_support::LogCapture capture;
+        Make("Reporter")->AddComponent<CrashReporter>()->initExceptionHandling();
+        StepFrames(3);
+        EXPECT_TRUE(WebRequest::recorded().empty());
+        EXPECT_EQ(capture.Text(), "");
+    }
 }
 
 TEST_F(CrashReporterTest, AnEarlierRunsFileIsPostedFieldByFieldDeletedAtOnceAndTheFailureLogged) {

@@ -52,16 +52,20 @@ TEST_F(ControllerContactsTest, AnItemIsHandedToTheItemAndAMagnetsPullEnds) {
     EXPECT_EQ(car->obstacleHit, item->transform());
 }
 
-TEST_F(ControllerContactsTest, AnItemTaggedObjectWithoutItemIsNamedOnceAndIgnored) {
-    MakeZone("LooseProp", car->transform()->position(), {0.5f, 0.5f, 0.5f}, 0, "Item");
-    testing_support::LogCapture log(spdlog::level::warn);
+TEST_F(ControllerContactsTest, ATaggedObjectWithoutItsComponentIsNamedOnceAndIgnored) {
+    for (const char* tag : {"Item", "Ramp"}) {
+        SCOPED_TRACE(tag);
+        engine::GameObject* prop = MakeZone(std::string("Loose") + tag, car->transform()->position(), {0.5f, 0.5f, 0.5f}, 0, tag);
+        testing_support::LogCapture log(spdlog::level::warn);
 
-    FixedSteps(4);
+        FixedSteps(4);
 
-    const std::vector<std::string> lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u) << log.Text();
-    EXPECT_NE(lines[0].find("'LooseProp'"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("no Item"), std::string::npos) << lines[0];
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << log.Text();
+        EXPECT_NE(lines[0].find("'Loose" + std::string(tag) + "'"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("no " + std::string(tag)), std::string::npos) << lines[0];
+        prop->SetActive(false);
+    }
 }
 
 TEST_F(ControllerContactsTest, ThePoliceCarsItemHookCountsOnlyWhileItRunsTheChaserAlways) {

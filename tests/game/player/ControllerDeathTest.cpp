@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/player/Controller.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/ui/GUIController.h"
@@ -121,6 +122,32 @@ TEST_F(ControllerDeathTest, TheCrashThrowsAgainstTheHitAndSpinsBySideAndHeading)
         EXPECT_TRUE(Body()->useGravity);
         ExpectNear(Body()->velocity(), glm::vec3(-row.hitDir.x, 1.0f, -row.hitDir.z) * car->forceMag);
         EXPECT_GT(Body()->angularVelocity().z * row.spin, 0.0f);
+    }
+}
+
+TEST_F(ControllerDeathTest, ACarCrashedInsideAnObstacleIsLiftedOntoItAndThrownHigher) {
+    struct Row {
+        const char* label;
+        bool stuck;
+        float up;
+        float y;  // the car's height after the throw
+    };
+    for (const Row& row : {Row{"on the open road", false, 1, 0.1f}, Row{"inside a bus", true, 3, 2.0f}}) {
+        SCOPED_TRACE(row.label);
+        car->DisablePhysics();
+        car->transform()->SetPosition({40, 0.1f, 20});
+        if (row.stuck) {
+            // Its top at y 1; its origin inside the car's box.
+            engine::GameObject* bus = MakeZone("Bus", {40, 0.5f, 20}, {2, 1, 4}, 0, "Item");
+            bus->AddComponent<Item>()->boxCol = bus->GetComponent<engine::BoxCollider>();  // before its Start finds it
+            PatternSystem::Instance()->AddActiveObstacle(bus);
+        }
+        car->hitDir = {0, 0, 0};
+
+        car->EnablePhysics();
+
+        EXPECT_NEAR(car->transform()->position().y, row.y, 1e-4f);
+        ExpectNear(Body()->velocity(), {0, row.up * car->forceMag, 0});
     }
 }
 

@@ -100,6 +100,16 @@ TEST_F(ControllerLaneTest, ABackwardInputMidChangeIsTakenAtOnceAndTurnsBackToStr
     EXPECT_FLOAT_EQ(X(), 0.0f);
 }
 
+TEST_F(ControllerLaneTest, OnlyThePlayersLaneChangesAreQueuedForTheChaser) {
+    auto* police = MakeCar<ControllerEnemyFollow>("Police", {0.0f, 0.1f, 60.0f});
+    police->directInput = DI::Left;
+    police->CheckLane();
+    EXPECT_EQ(police->GetPositionStand(), P::Left) << "a police car changes lane by the same rules";
+    EXPECT_TRUE(chaser->input.empty()) << "but its inputs are not the player's";
+    Give(DI::Right);
+    EXPECT_EQ(chaser->input, std::vector<DI>{DI::Right});
+}
+
 TEST_F(ControllerLaneTest, InputsBeyondTheOuterLanesAreIgnored) {
     PlaceAt(-1.8f, P::Left);
     Give(DI::Left);

@@ -11,6 +11,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/player/Controller.h"
+#include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 #include "tests/support/CarFixture.h"
 
@@ -218,7 +219,39 @@ TEST_F(ControllerTest, APoliceCarGetsNoneOfThePlayersOwnBehaviour) {
     EXPECT_FALSE(police->updateAction);
 }
 
+TEST_F(ControllerTest, RampResetLevelsTheCarPutsItsBoxBottomOnTheGroundAndClearsTheRamp) {
+    car->transform()->SetPosition({0.5f, 0.4f, 3.0f});
+    car->transform()->SetEulerAngles({-12.0f, 20.0f, 0.0f});
+    car->groundHeight = 0.25f;
+    car->rampIn = car->rampOut = car->rampCancel = car->jumpedOffRamp = car->rampPlatformOut = true;
+    car->parabDir = {0.0f, 0.2f, 0.0f};
+    car->shadow->gameObject()->SetActive(false);
+    car->RampReset();
+    EXPECT_EQ(car->transform()->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(car->transform()->position(), glm::vec3(0.5f, 0.25f, 3.0f)) << "no ground offset, x and z kept";
+    EXPECT_FALSE(car->IsRamp());
+    EXPECT_FALSE(car->rampCancel || car->jumpedOffRamp || car->rampPlatformOut);
+    EXPECT_EQ(car->parabDir, glm::vec3(0.0f));
+    EXPECT_TRUE(car->shadow->gameObject()->activeSelf());
+    car->groundHeight = car->nullFloat;
+    car->RampReset();
+    EXPECT_FLOAT_EQ(Y(), 0.25f) << "without ground the height stays";
+}
+
+TEST_F(ControllerTest, TheRaceAnimationSpeedTurnsTheWheelsOrStopsThem) {
+    WheelRotation* wheel = Make("Wheel", car->model)->AddComponent<WheelRotation>();
+    car->InitModel();
+    car->UpdateAnimationSpeed(2.0f);
+    EXPECT_TRUE(wheel->rotate);
+    EXPECT_FLOAT_EQ(wheel->GetSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(car->GetAnimationSpeed(), 2.0f);
+    car->UpdateAnimationSpeed(0.0f);
+    EXPECT_FALSE(wheel->rotate);
+}
+
 TEST_F(ControllerTest, TheCarWaitsForTheRaceToBeInitialisedAndStartsAtHeightPointOne) {
+    car->shadow->SetLocalPosition({0.0f, 3.0f, 0.0f});
+    car->shadow->gameObject()->SetActive(false);
     car->DisableUpdateAction();
     car->transform()->SetPosition({0.0f, 0.7f, 3.0f});
     Run().initialized = false;
@@ -230,6 +263,8 @@ TEST_F(ControllerTest, TheCarWaitsForTheRaceToBeInitialisedAndStartsAtHeightPoin
     EXPECT_TRUE(car->updateAction);
     EXPECT_FLOAT_EQ(Y(), 0.1f);
     EXPECT_EQ(car->directInput, Controller::DirectionInput::Null);
+    EXPECT_EQ(car->shadow->localPosition(), glm::vec3(0.0f)) << "the shadow is back where it was made";
+    EXPECT_TRUE(car->shadow->gameObject()->activeSelf());
 }
 
 }  // namespace

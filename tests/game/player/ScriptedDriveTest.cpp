@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/GameAttribute.h"
+#include "game/core/GameController.h"
+#include "game/player/Controller.h"
+#include "game/ui/GUIController.h"
+#include "tests/support/AnalyticsLog.h"
+#include "tests/support/GameSceneFixture.h"
+
+namespace {
+
+// A whole race over the shipped road, played through the real input system as a player would:
+// the tutorial done, the world's fixed seed, no police cars (the drive, not the police, is under test).
+class ScriptedDriveTest : public testing_support::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        engine::Application::SetScreenSize(540, 960);
+        auto source = std::make_unique<engine::ScriptedInputSource>();
+        input = source.get();
+        auto* system = static_cast<engine::InputSystem*>(
+            world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
+        engine::UIEventSystem::Install(*system);
+        LoadMenu();
+        StartRace();  // ageless from here
+        Run().newEnemyOdds = 0.0f;
+        car = Run().GetPlayerController();
+        StepFrames(1);  // the race's first frame of driving
+    }
+
+    // Steps frames until `done` holds, for at most `seconds`; true when it held.
+    template <class Done>
+    bool StepUntil(double seconds, Done done) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
+    float X() const { return car->transform()->position().x; }
+    bool Settled(Controller::Position lane, float x) const {
+        return car->positionStand == lane && std::abs(X() - x) < 1e-3f && !car->IsChangingLane();
+    }
+    bool OfferShown() const { return GUIController::Instance()->panelSaveMe->activeSelf(); }
+    bool Visible() const {
+        for (const engine::MeshRenderer* r : car->renderers)
+            if (!r->enabled()) return false;
+        return true;
+    }
+    // A barrier from the shipped items, straight ahead of the car in its lane.
+    void BarrierAhead(float distance) {
+        engine::GameObject* barrier =
+            engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/track/items/Barrier.json");
+        const glm::vec3 at = car->transform()->position();
+        barrier->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
+    }
+
+    engine::ScriptedInputSource* input = nullptr;
+    Controller* car = nullptr;
+};
+
+TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) {
+    const float screenMiddle = 270.0f;
+    // A swipe to the right.
+    input->Swipe({screenMiddle, 500}, {screenMiddle + 150, 500}, 3);
+    ASSERT_TRUE(StepUntil(2.0, [&] { return Settled(Controller::Position::Right, 1.8f); }));
+
+    // An up-swipe jumps; its landing wakes the keys.
+    EXPECT_FALSE(car->keyInput);
+    input->Swipe({screenMiddle, 400}, {screenMiddle, 550}, 3);
+    ASSERT_TRUE(StepUntil(1.0, [&] { return car->isJump; }));
+    ASSERT_TRUE(StepUntil(3.0, [&] { return !car->isJump; }));
+    EXPECT_TRUE(car->keyInput);
+
+    // A then A: two lanes to the left.
+    input->PressKey(engine::KeyCode::A).Wait(60).PressKey(engine::KeyCode::A);
+    ASSERT_TRUE(StepUntil(3.0, [&] { return Settled(Controller::Position::Left, -1.8f); }));
+
+    // Several floors go by; ageless, the car stays on the road.
+    const float fromZ = car->transform()->position().z;
+    StepSeconds(30.0);
+    EXPECT_GT(car->transform()->position().z - fromZ, 150.0f);
+    EXPECT_TRUE(car->IsGrounded());
+    EXPECT_NEAR(car->transform()->position().y, 0.1f, 0.2f);
+
+    // A barrier head-on kills; the offer waits.
+    Race().ageless = false;
+    BarrierAhead(8.0f);
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(StepUntil(3.0, [&] { return Race().life <= 0.0f; }));
+        const auto events = testing_support::AnalyticsEventsIn(log);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].action, "FrontHit");
+    }
+    EXPECT_TRUE(car->PhysicsEnabled());  // thrown
+    ASSERT_TRUE(StepUntil(2.1, [&] { return OfferShown(); }));
+    StepSeconds(1.0);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_TRUE(Race().isPlaying);
+
+    // The save-me button's call revives it at the save-me start, blinking.
+    Run().SaveMe();
+    EXPECT_FLOAT_EQ(car->transform()->position().x, Run().posStartSaveMe.x);
+    EXPECT_FLOAT_EQ(car->transform()->position().z, Run().posStartSaveMe.z);
+    EXPECT_FALSE(car->PhysicsEnabled());
+    ASSERT_TRUE(StepUntil(0.3, [&] { return !Visible(); }));
+    StepSeconds(1.3);
+    EXPECT_TRUE(Visible());
+    EXPECT_TRUE(car->updateAction);
+    EXPECT_GT(car->transform()->position().z, Run().posStartSaveMe.z + 5.0f);  // driving again
+
+    // A second death runs the offer out, and the race ends.
+    std::optional<double> endedAt;
+    Run().OnGameFinished.Add(car, [&] { endedAt = engine::Time::timeAsDouble(); });
+    KillPlayer();
+    StepFrames(1);
+    const double diedAt = engine::Time::timeAsDouble();
+    ASSERT_TRUE(StepUntil(6.0, [&] { return endedAt.has_value(); }));
+    EXPECT_NEAR(*endedAt - diedAt, 5.1, 2.0 / 60.0);
+    EXPECT_FALSE(Race().isPlaying);
+    EXPECT_FALSE(OfferShown());
+}
+
+}  // namespace
