@@ -36,7 +36,7 @@ protected:
         StartRace();  // ageless from here
         Run().newEnemyOdds = 0.0f;
         car = Run().GetPlayerController();
-        StepFrames(1);  // the race's first frame of driving
+        StepFrames(1);  // the car starts driving in this frame's task stage: a press before it is not the car's
     }
 
     // Steps frames until `done` holds, for at most `seconds`; true when it held.

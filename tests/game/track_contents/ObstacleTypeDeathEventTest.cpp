@@ -82,6 +82,27 @@ TEST_F(ObstacleTypeDeathEventTest, TheEventNamesTheLevelTheHitAndThePatternAndOb
     }
 }
 
+// An obstacle with a ramp part drops its ramp ground when its hit takes life, and only then.
+class RampGroundCounter : public ObstacleType {
+public:
+    int groundsDropped = 0;
+    void DisableRampGround() override { ++groundsDropped; }
+};
+
+TEST_F(ObstacleTypeDeathEventTest, TakingLifeDropsTheRampGroundAndASideHitWithCreditLeftDoesNot) {
+    engine::GameObject* body = Make("Obstacle");
+    body->AddComponent<engine::BoxCollider>();
+    auto* obstacle = body->AddComponent<RampGroundCounter>();
+    obstacle->decreaseLife = 1;
+    StepFrames(1);
+    Race().life = 3.0f;
+    Race().sideHit = 2.0f;
+    obstacle->playerDamagedBySideHit();
+    EXPECT_EQ(obstacle->groundsDropped, 0);
+    obstacle->playerDeathByFrontHit();
+    EXPECT_EQ(obstacle->groundsDropped, 1);
+}
+
 // Whether a hit kills is the life's business: an obstacle that takes less than is left logs the
 // death event all the same and the car drives on.
 TEST_F(ObstacleTypeDeathEventTest, AHitThatTakesLessThanTheLifeLeftStillLogsIt) {

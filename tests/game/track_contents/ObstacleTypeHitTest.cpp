@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TagsAndLayers.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/PrefabRef.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -181,6 +184,8 @@ TEST_F(ObstacleTypeHitTest, ASecondSideHitBeforeTheRecoveryKills) {
     EXPECT_TRUE(first->HitObstaclePlayer(car));
     EXPECT_EQ(Race().sideHit, 1.0f);
     EXPECT_GT(Race().life, 0.0f);
+    EXPECT_GT(Race().sideHitCounterReset, Race().starterFirstSideHitCounterReset)
+        << "the recovery of a later side hit, not the shorter one of the race's first";
     StepSeconds(1.0);
     car->transform()->SetPosition({1.0f, 0.0f, 530.0f});
     EXPECT_TRUE(second->HitObstaclePlayer(car));
@@ -220,6 +225,26 @@ TEST_F(ObstacleTypeHitTest, AFatalHitFromHigherThanATopThirdThrowsTheCarLikeAHit
         obstacle->gameObject()->SetActive(false);
         car->gameObject()->SetActive(false);
     }
+}
+
+// The whole way: the race's car with the nitro on drives into a shipped cone, and the contact
+// in the physics step smashes it and sends its copy flying.
+TEST_F(ObstacleTypeHitTest, TheRacingCarWithTheNitroOnSmashesAConeItDrivesInto) {
+    Controller* car = Run().GetPlayerController();
+    ReadyRace();
+    car->sprintTime = 100.0f;
+    const glm::vec3 at = car->transform()->position();
+    engine::GameObject* cone = engine::Instantiate(engine::PrefabRef("prefabs/track/items/Cone.json").Get(),
+                                                   {at.x, 0.0f, at.z + 4.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* obstacle = cone->GetComponent<ObstacleType>();
+    const float score = Race().distance;
+    for (int frame = 0; frame < 120 && cone->transform()->position() != PatternSystem::posStart; ++frame) StepFrames(1);
+    ASSERT_EQ(cone->transform()->position(), PatternSystem::posStart) << "the cone was never smashed";
+    ASSERT_TRUE(obstacle->clon);
+    EXPECT_TRUE(obstacle->clon->activeSelf());
+    EXPECT_EQ(obstacle->clon->layer, engine::TagsAndLayers::NameToLayer("Throw"));
+    EXPECT_EQ(Race().life, 1.0f);
+    EXPECT_GE(Race().distance - score, Run().scoreAddObs);
 }
 
 }  // namespace
