@@ -1,89 +1,123 @@
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/data/JsonExcerpt.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/DataValidator.h"
+#include "engine/data/JsonExcerpt.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/SpriteRecipe.h"
 
 namespace engine {
 
 namespace {
 
-// Coverage (0..1) and brightness (0..1) of a texel, from its centre in texels, y down.
-struct Texel {
-    float coverage;
-    float brightness;
-};
-using Painter = std::function<Texel(glm::vec2 centre)>;
-
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-Image Paint(int width, int height, const Painter& painter) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::size_t i = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Texel t = painter({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            const std::uint8_t level = ToByte(t.brightness);
-            image.rgba[i++] = level;
-            image.rgba[i++] = level;
-            image.rgba[i++] = level;
-            image.rgba[i++] = ToByte(t.coverage);
-        }
-    return image;
+SpriteRecipe BuiltIn(const char* name, SpriteRecipe::Shape shape, int width, int height, int border, float radius,
+                     float bottomShade) {
+    SpriteRecipe r;
+    r.name = name;
+    r.shape = shape;
+    r.width = width;
+    r.height = height;
+    r.border = border;
+    r.radius = radius;
+    r.bottomShade = bottomShade;
+    return r;
 }
 
-// Signed distance from a rounded box centred at `centre` (negative inside).
-float RoundedBoxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 halfSize, float radius) {
-    const glm::vec2 q = glm::abs(p - centre) - halfSize + glm::vec2(radius);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+std::vector<SpriteRecipe> BuiltIns() {
+    using Shape = SpriteRecipe::Shape;
+    return {BuiltIn("white", Shape::RoundedBox, 4, 4, 0, 0.0f, 1.0f),
+            BuiltIn("rounded", Shape::RoundedBox, 64, 64, 16, 16.0f, 1.0f),
+            BuiltIn("circle", Shape::Circle, 128, 128, 0, 0.0f, 1.0f),
+            BuiltIn("bar", Shape::Capsule, 64, 32, 16, 0.0f, 0.78f)};
 }
 
-// Anti-aliased over about one texel.
-float CoverageAt(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
-
-Painter RoundedBox(int width, int height, float radius, float bottomBrightness) {
-    const glm::vec2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
-    return [=](glm::vec2 p) {
-        const float down = p.y / (2.0f * half.y);
-        return Texel{CoverageAt(RoundedBoxDistance(p, half, half, radius)), 1.0f + (bottomBrightness - 1.0f) * down};
+// The file's recipes; a name given twice, or a built-in's name, fails at its second use.
+std::vector<SpriteRecipe> ReadRecipes() {
+    std::vector<SpriteRecipe> recipes;
+    if (Resources::root().empty() || !Resources::Exists(SpriteLibrary::kRecipeFile)) return recipes;
+    const nlohmann::json j = Resources::LoadJson(SpriteLibrary::kRecipeFile);
+    LoadContext ctx;
+    ctx.file = SpriteLibrary::kRecipeFile;
+    if (!j.is_array()) ctx.Fail("expected a list of sprite recipes, got " + JsonExcerpt::Of(j));
+    const std::vector<SpriteRecipe> builtIns = BuiltIns();
+    const auto taken = [&](const std::string& name) {
+        const auto named = [&](const SpriteRecipe& r) { return r.name == name; };
+        return std::any_of(builtIns.begin(), builtIns.end(), named) || std::any_of(recipes.begin(), recipes.end(), named);
     };
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& entry = j[i];
+        ctx.objectPath = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                             ? entry["name"].get<std::string>()
+                             : "[" + std::to_string(i) + "]";
+        SpriteRecipe recipe = SpriteRecipe::Parse(entry, ctx);
+        if (taken(recipe.name)) {
+            ctx.field = "name";
+            ctx.Fail("a sprite named \"" + recipe.name + "\" already exists");
+        }
+        recipes.push_back(std::move(recipe));
+    }
+    return recipes;
 }
 
-std::vector<std::unique_ptr<SpriteTexture>> DrawAll() {
+struct SpriteSet {
     std::vector<std::unique_ptr<SpriteTexture>> sprites;
-    sprites.push_back(std::make_unique<SpriteTexture>("white", Paint(4, 4, RoundedBox(4, 4, 0.0f, 1.0f)), 0));
-    sprites.push_back(std::make_unique<SpriteTexture>("rounded", Paint(64, 64, RoundedBox(64, 64, 16.0f, 1.0f)), 16));
-    sprites.push_back(std::make_unique<SpriteTexture>("circle", Paint(128, 128, RoundedBox(128, 128, 64.0f, 1.0f)), 0));
-    sprites.push_back(std::make_unique<SpriteTexture>("bar", Paint(64, 32, RoundedBox(64, 32, 16.0f, 0.78f)), 16));
+    std::vector<std::string> names;  // the built-ins' too
+};
+
+std::vector<std::unique_ptr<SpriteTexture>> Draw(const std::vector<SpriteRecipe>& recipes) {
+    std::vector<std::unique_ptr<SpriteTexture>> sprites;
+    for (const SpriteRecipe& recipe : recipes) sprites.push_back(recipe.Draw(SpriteLibrary::kAtlas));
     return sprites;
 }
 
-const std::vector<std::unique_ptr<SpriteTexture>>& Sprites() {
-    static const std::vector<std::unique_ptr<SpriteTexture>> sprites = DrawAll();
+const std::vector<std::unique_ptr<SpriteTexture>>& BuiltInSprites() {
+    static const std::vector<std::unique_ptr<SpriteTexture>> sprites = Draw(BuiltIns());
     return sprites;
 }
 
-}  // namespace
+// Widgets keep the sprites they were given, so every data root's set, once drawn, lives as
+// long as the program; a file that fails is read again at the next call.
+const SpriteSet& RecipeSprites() {
+    static std::map<std::filesystem::path, SpriteSet> sets;
+    if (auto it = sets.find(Resources::root()); it != sets.end()) return it->second;
+    SpriteSet set;
+    set.sprites = Draw(ReadRecipes());
+    for (const auto& sprite : BuiltInSprites()) set.names.push_back(sprite->name());
+    for (const auto& sprite : set.sprites) set.names.push_back(sprite->name());
+    return sets.emplace(Resources::root(), std::move(set)).first->second;
+}
 
-const SpriteTexture* SpriteLibrary::Find(std::string_view name) {
-    for (const auto& sprite : Sprites())
+const SpriteTexture* FindIn(const std::vector<std::unique_ptr<SpriteTexture>>& sprites, std::string_view name) {
+    for (const auto& sprite : sprites)
         if (sprite->name() == name) return sprite.get();
     return nullptr;
 }
 
-const std::vector<std::string>& SpriteLibrary::names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& sprite : Sprites()) out.push_back(sprite->name());
-        return out;
-    }();
-    return names;
+std::vector<std::string> CheckRecipeFile(const std::filesystem::path&) {
+    try {
+        ReadRecipes();
+    } catch (const DataError& e) {
+        return {e.what()};
+    }
+    return {};
 }
+
+const bool kRecipeCheckRegistered = (DataValidator::RegisterCheck("sprite recipes", CheckRecipeFile), true);
+
+}  // namespace
+
+const SpriteTexture* SpriteLibrary::Find(std::string_view name) {
+    if (const SpriteTexture* builtIn = FindIn(BuiltInSprites(), name)) return builtIn;
+    return FindIn(RecipeSprites().sprites, name);
+}
+
+const std::vector<std::string>& SpriteLibrary::names() { return RecipeSprites().names; }
 
 void FieldCodec<const SpriteTexture*>::Read(const nlohmann::json& j, const SpriteTexture*& out, LoadContext& ctx) {
     if (j.is_null()) {

@@ -12,15 +12,18 @@ namespace engine {
 // covers one UI unit there, less when the sprite is smaller than its two borders.
 class SpriteTexture final : public OverlayTexture {
 public:
-    SpriteTexture(std::string name, Image image, int border);
+    SpriteTexture(std::string name, std::string atlas, Image image, int border);
 
     const std::string& name() const { return name_; }
+    // The atlas the sprite was packed into.
+    const std::string& atlas() const { return atlas_; }
     int border() const { return border_; }
     std::uint64_t version() const override { return 1; }
     const Image& image() const override { return image_; }
 
 private:
     std::string name_;
+    std::string atlas_;
     Image image_;
     int border_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/SpriteLibrary.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -26,7 +27,10 @@ TEST(SpriteLibraryTest, EveryNamedSpriteIsDrawnAtLoad) {
         EXPECT_LE(2 * sprite->border(), std::min(image.width, image.height));
     }
     EXPECT_EQ(SpriteLibrary::Find("nope"), nullptr);
-    EXPECT_EQ(SpriteLibrary::names().size(), 4u);
+    const std::vector<std::string>& names = SpriteLibrary::names();
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"white", "rounded", "circle", "bar"}));
 }
 
 TEST(SpriteLibraryTest, ShapesAreCutOutOfTheirSquares) {
