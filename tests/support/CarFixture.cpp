@@ -14,9 +14,7 @@ namespace testing_support {
 void CarFixture::SetUp() {
     TrackFixture::SetUp();
     world().AddSubsystem(std::make_unique<engine::PhysicsSystem>());
-    auto source = std::make_unique<engine::ScriptedInputSource>();
-    input = source.get();
-    world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source)));
+    InstallScriptedInput(input);
     Make("GUI")->AddComponent<GUIController>();  // the death sequence talks to it
     road = MakeFloor({-10.0f, -0.2f, -50.0f}, {10.0f, 0.0f, 950.0f});
     car = MakeCar("Car", {0.0f, 0.1f, 0.0f});

@@ -1,6 +1,8 @@
 #include "tests/support/WorldFixture.h"
 
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 
 namespace testing_support {
 
@@ -13,6 +15,13 @@ void WorldFixture::TearDown() { world_.reset(); }
 
 engine::GameObject* WorldFixture::Make(const std::string& name, engine::Transform* parent) {
     return engine::GameObject::Create(name, parent);
+}
+
+engine::InputSystem& WorldFixture::InstallScriptedInput(engine::ScriptedInputSource*& source) {
+    auto owned = std::make_unique<engine::ScriptedInputSource>();
+    source = owned.get();
+    return *static_cast<engine::InputSystem*>(
+        world_->AddSubsystem(std::make_unique<engine::InputSystem>(std::move(owned))));
 }
 
 }  // namespace testing_support

@@ -67,11 +67,7 @@ class UIEventTestScene : public UITestScene {
 protected:
     void SetUp() override {
         UITestScene::SetUp();
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        input = source.get();
-        auto* system = static_cast<engine::InputSystem*>(
-            world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
-        events = engine::UIEventSystem::Install(*system);
+        events = engine::UIEventSystem::Install(InstallScriptedInput(input));
         probe = Make("Game")->AddComponent<InputProbe>();
         log.clear();
     }

@@ -21,11 +21,7 @@ class UISliderTest : public ui_tests::UITestScene {
 protected:
     void SetUp() override {
         UITestScene::SetUp();
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        input = source.get();
-        auto* system = static_cast<engine::InputSystem*>(
-            world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
-        engine::UIEventSystem::Install(*system);
+        engine::UIEventSystem::Install(InstallScriptedInput(input));
         slider = Add<UISlider>("Slider");
         slider->SetWidth(300);
         slider->SetHeight(24);

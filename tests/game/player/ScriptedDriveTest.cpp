@@ -27,11 +27,7 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         engine::Application::SetScreenSize(540, 960);
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        input = source.get();
-        auto* system = static_cast<engine::InputSystem*>(
-            world().AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
-        engine::UIEventSystem::Install(*system);
+        engine::UIEventSystem::Install(InstallScriptedInput(input));
         LoadMenu();
         StartRace();  // ageless from here
         Run().newEnemyOdds = 0.0f;
