@@ -4,6 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/NamedValue.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UIInheritance.h"
 #include "engine/ui/UIPanel.h"
@@ -13,7 +16,53 @@
 
 namespace engine {
 
-BV_REFLECT(UIRoot, Component, MakeField<UIRoot>("manualHeight", &UIRoot::manualHeight_))
+BV_REFLECT(UIRoot, Component, MakeField<UIRoot>("scalingStyle", &UIRoot::scalingStyle_),
+           MakeField<UIRoot>("manualHeight", &UIRoot::manualHeight_),
+           MakeField<UIRoot>("minimumHeight", &UIRoot::minimumHeight_),
+           MakeField<UIRoot>("maximumHeight", &UIRoot::maximumHeight_))
+
+namespace {
+constexpr std::pair<std::string_view, UIRoot::Scaling> kScalingNames[] = {{"Constrained", UIRoot::Scaling::Constrained},
+                                                                          {"Flexible", UIRoot::Scaling::Flexible}};
+
+// Heights from code that would leave no screen are refused, keeping the last good one.
+void SetHeight(float& slot, float height, const char* what, const GameObject* object) {
+    if (height > 0.0f) {
+        slot = height;
+        return;
+    }
+    Log::Warn("UIRoot '{}': {} {} ignored (must be positive)", object ? object->name : std::string(), what, height);
+}
+}  // namespace
+
+void FieldCodec<UIRoot::Scaling>::Read(const nlohmann::json& j, UIRoot::Scaling& out, LoadContext& ctx) {
+    ReadNamedValue(j, out, ctx, kScalingNames, "scaling style");
+}
+
+void UIRoot::SetManualHeight(float height) { SetHeight(manualHeight_, height, "manual height", gameObject()); }
+void UIRoot::SetMinimumHeight(float height) { SetHeight(minimumHeight_, height, "minimum height", gameObject()); }
+void UIRoot::SetMaximumHeight(float height) { SetHeight(maximumHeight_, height, "maximum height", gameObject()); }
+
+float UIRoot::activeHeight() const {
+    if (scalingStyle_ == Scaling::Constrained) return manualHeight_;
+    const float low = std::min(minimumHeight_, maximumHeight_);
+    return std::clamp(static_cast<float>(Application::screenHeight()), low, std::max(minimumHeight_, maximumHeight_));
+}
+
+void UIRoot::CheckLoaded(LoadContext& ctx) const {
+    const auto positive = [&](float height, const char* field) {
+        if (height > 0.0f) return;
+        ctx.field += field;
+        ctx.Fail("must be positive");
+    };
+    positive(manualHeight_, ".manualHeight");
+    positive(minimumHeight_, ".minimumHeight");
+    positive(maximumHeight_, ".maximumHeight");
+    if (minimumHeight_ > maximumHeight_) {
+        ctx.field += ".minimumHeight";
+        ctx.Fail("must not be above maximumHeight");
+    }
+}
 
 namespace {
 
@@ -30,7 +79,7 @@ std::vector<UIRoot*>& Roots() {
 
 }  // namespace
 
-float UIRoot::pixelsPerUnit() const { return ScreenSize().y / manualHeight_; }
+float UIRoot::pixelsPerUnit() const { return ScreenSize().y / activeHeight(); }
 
 glm::vec2 UIRoot::size() const { return ScreenSize() / pixelsPerUnit(); }
 

@@ -21,8 +21,22 @@ class UIWidget;
 class UIRoot final : public Component, public OverlaySource {
     BV_COMPONENT(UIRoot)
 public:
+    // Constrained: the virtual screen is always `manualHeight` units tall, whatever the
+    // screen's pixels. Flexible: one unit per pixel, the height held within
+    // `minimumHeight`..`maximumHeight` (a small screen is scaled up, a large one down).
+    enum class Scaling { Constrained, Flexible };
+
+    Scaling scalingStyle() const { return scalingStyle_; }
+    void SetScalingStyle(Scaling style) { scalingStyle_ = style; }
     float manualHeight() const { return manualHeight_; }
-    void SetManualHeight(float height) { manualHeight_ = height; }
+    float minimumHeight() const { return minimumHeight_; }
+    float maximumHeight() const { return maximumHeight_; }
+    // A height <= 0 is ignored with a log line (it would leave no screen to lay out on).
+    void SetManualHeight(float height);
+    void SetMinimumHeight(float height);
+    void SetMaximumHeight(float height);
+    // The height in UI units the screen has now, as the scaling style gives it.
+    float activeHeight() const;
 
     // Screen pixels per UI unit.
     float pixelsPerUnit() const;
@@ -49,6 +63,9 @@ public:
 
     void CollectOverlay(std::vector<OverlayQuad>& out) override;
 
+    // Data: heights are positive, the minimum no more than the maximum.
+    void CheckLoaded(LoadContext& ctx) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -70,8 +87,17 @@ private:
     glm::mat4 WidgetToRoot(const UIWidget& widget) const;
     glm::mat4 RootToScreen() const;
 
+    Scaling scalingStyle_ = Scaling::Constrained;
     float manualHeight_ = 960.0f;
+    float minimumHeight_ = 320.0f;
+    float maximumHeight_ = 1536.0f;
     std::vector<Entry> entries_;  // reused frame to frame
+};
+
+template <>
+struct FieldCodec<UIRoot::Scaling> {
+    static void Read(const nlohmann::json& j, UIRoot::Scaling& out, LoadContext& ctx);
+    static void Copy(const UIRoot::Scaling& src, UIRoot::Scaling& dst, CopyContext&) { dst = src; }
 };
 
 }  // namespace engine

@@ -51,7 +51,8 @@ protected:
     fs::path previousRoot_;
 };
 
-constexpr const char* kLoadingScreen = R"({"name": "Loading", "components": [{"type": "UIRoot", "manualHeight": 720}],
+constexpr const char* kLoadingScreen = R"({"name": "Loading", "components": [{"type": "UIRoot", "manualHeight": 720,
+ "scalingStyle": "Flexible", "minimumHeight": 600, "maximumHeight": 1000}],
  "children": [
   {"name": "Window", "components": [{"type": "UIPanel", "alpha": 0.5, "depth": 10}], "children": [
     {"name": "Back", "components": [{"type": "UISprite", "sprite": "rounded", "width": 500, "height": 300,
@@ -68,7 +69,11 @@ constexpr const char* kLoadingScreen = R"({"name": "Loading", "components": [{"t
 
 TEST_F(UIDataTest, ScenesHoldUIObjectsWithEveryField) {
     GameObject* ui = Build(kLoadingScreen);
-    EXPECT_FLOAT_EQ(ui->GetComponent<engine::UIRoot>()->manualHeight(), 720.0f);
+    const auto* uiRoot = ui->GetComponent<engine::UIRoot>();
+    EXPECT_FLOAT_EQ(uiRoot->manualHeight(), 720.0f);
+    EXPECT_EQ(uiRoot->scalingStyle(), engine::UIRoot::Scaling::Flexible);
+    EXPECT_FLOAT_EQ(uiRoot->minimumHeight(), 600.0f);
+    EXPECT_FLOAT_EQ(uiRoot->maximumHeight(), 1000.0f);
     auto* panel = Find<engine::UIPanel>(ui, "Window");
     EXPECT_FLOAT_EQ(panel->alpha(), 0.5f);
     EXPECT_EQ(panel->depth(), 10);
@@ -145,6 +150,12 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
         {R"({"type": "UICenterOnChild"})", "centring on a child needs its object to be the content of a UIScrollView"},
         {R"({"type": "UIGrid", "cellHeight": -1})", "field 'UIGrid.cellHeight': must not be negative"},
         {R"({"type": "UISpriteMask", "size": [10, -1]})", "field 'UISpriteMask.size': must not be negative"},
+        {R"({"type": "UIRoot", "manualHeight": 0})", "field 'UIRoot.manualHeight': must be positive"},
+        {R"({"type": "UIRoot", "minimumHeight": -1})", "field 'UIRoot.minimumHeight': must be positive"},
+        {R"({"type": "UIRoot", "maximumHeight": 0})", "field 'UIRoot.maximumHeight': must be positive"},
+        {R"({"type": "UIRoot", "minimumHeight": 900, "maximumHeight": 800})",
+         "field 'UIRoot.minimumHeight': must not be above maximumHeight"},
+        {R"({"type": "UIRoot", "scalingStyle": "Stretch"})", "unknown scaling style \"Stretch\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

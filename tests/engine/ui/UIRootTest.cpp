@@ -4,6 +4,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -138,6 +139,53 @@ TEST_F(UIRootTest, ARootFurtherDownDrawsItsOwnWidgets) {
     EXPECT_EQ(root->DrawOrder(), std::vector<UIWidget*>{outer});
     EXPECT_EQ(innerRoot->DrawOrder(), std::vector<UIWidget*>{innerSprite});
     EXPECT_EQ(innerSprite->root(), innerRoot);
+}
+
+TEST_F(UIRootTest, ScalingStylesGiveTheHeightTheScreenIsLaidOutOn) {
+    using Scaling = engine::UIRoot::Scaling;
+    struct Case {
+        Scaling style;
+        int screenHeight;
+        float expectedHeight;  // UI units
+    };
+    // manual 960, minimum 640, maximum 1280
+    const Case cases[] = {
+        {Scaling::Constrained, 480, 960.0f},  {Scaling::Constrained, 2000, 960.0f},
+        {Scaling::Flexible, 800, 800.0f},     // in range: one unit per pixel
+        {Scaling::Flexible, 480, 640.0f},     // small screens are scaled up to the minimum
+        {Scaling::Flexible, 2000, 1280.0f},   // large ones down to the maximum
+        {Scaling::Flexible, 640, 640.0f},     {Scaling::Flexible, 1280, 1280.0f},
+    };
+    root->SetMinimumHeight(640.0f);
+    root->SetMaximumHeight(1280.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.style) << " on " << c.screenHeight << " pixels");
+        engine::Application::SetScreenSize(c.screenHeight / 2, c.screenHeight);
+        root->SetScalingStyle(c.style);
+        EXPECT_FLOAT_EQ(root->activeHeight(), c.expectedHeight);
+        EXPECT_FLOAT_EQ(root->size().y, c.expectedHeight);
+        EXPECT_FLOAT_EQ(root->pixelsPerUnit(), static_cast<float>(c.screenHeight) / c.expectedHeight);
+    }
+}
+
+TEST_F(UIRootTest, HeightsAtOrBelowZeroFromCodeAreIgnoredWithALogLine) {
+    using Setter = void (engine::UIRoot::*)(float);
+    using Getter = float (engine::UIRoot::*)() const;
+    const std::pair<Setter, Getter> heights[] = {
+        {&engine::UIRoot::SetManualHeight, &engine::UIRoot::manualHeight},
+        {&engine::UIRoot::SetMinimumHeight, &engine::UIRoot::minimumHeight},
+        {&engine::UIRoot::SetMaximumHeight, &engine::UIRoot::maximumHeight},
+    };
+    for (const auto& [set, get] : heights)
+        for (const float bad : {0.0f, -100.0f}) {
+            const float before = (root->*get)();
+            testing_support::LogCapture log;
+            (root->*set)(bad);
+            EXPECT_FLOAT_EQ((root->*get)(), before);
+            EXPECT_TRUE(log.Contains("must be positive")) << log.Text();
+            (root->*set)(before + 1.0f);
+            EXPECT_FLOAT_EQ((root->*get)(), before + 1.0f);
+        }
 }
 
 }  // namespace
