@@ -83,13 +83,14 @@ void World::QueueStart(Component* c) {
 
 void World::RunStarts() {
     // A Start may enable more components; they start in this same stage.
+    // The two queues trade places and are cleared, not dropped, so both keep their capacity and a
+    // steady frame's starts allocate nothing.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+        startBatch_.swap(pendingStart_);
+        std::stable_sort(startBatch_.begin(), startBatch_.end(), [](Component* a, Component* b) {
             return (a ? a->sequence_ : 0) < (b ? b->sequence_ : 0);
         });
-        for (Component* c : batch) {
+        for (Component* c : startBatch_) {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
@@ -97,6 +98,7 @@ void World::RunStarts() {
             SyncHooks(c);  // before Start, which may disable or destroy it
             c->Start();
         }
+        startBatch_.clear();
     }
 }
 

@@ -107,6 +107,7 @@ private:
     HookList lateUpdates_;
     std::size_t componentCount_ = 0;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run, kept for its capacity
     std::vector<Component*> batch_;
     std::vector<PendingDestroy> destroyQueue_;
     std::uint64_t nextSequence_ = 0;
