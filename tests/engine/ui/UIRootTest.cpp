@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
@@ -169,22 +171,24 @@ TEST_F(UIRootTest, ScalingStylesGiveTheHeightTheScreenIsLaidOutOn) {
 }
 
 TEST_F(UIRootTest, HeightsAtOrBelowZeroFromCodeAreIgnoredWithALogLine) {
-    using Setter = void (engine::UIRoot::*)(float);
-    using Getter = float (engine::UIRoot::*)() const;
-    const std::pair<Setter, Getter> heights[] = {
-        {&engine::UIRoot::SetManualHeight, &engine::UIRoot::manualHeight},
-        {&engine::UIRoot::SetMinimumHeight, &engine::UIRoot::minimumHeight},
-        {&engine::UIRoot::SetMaximumHeight, &engine::UIRoot::maximumHeight},
+    struct Height {
+        std::function<void(float)> set;
+        std::function<float()> get;
     };
-    for (const auto& [set, get] : heights)
+    const Height heights[] = {
+        {[this](float h) { root->SetManualHeight(h); }, [this] { return root->manualHeight(); }},
+        {[this](float h) { root->SetMinimumHeight(h); }, [this] { return root->minimumHeight(); }},
+        {[this](float h) { root->SetMaximumHeight(h); }, [this] { return root->maximumHeight(); }},
+    };
+    for (const Height& height : heights)
         for (const float bad : {0.0f, -100.0f}) {
-            const float before = (root->*get)();
+            const float before = height.get();
             testing_support::LogCapture log;
-            (root->*set)(bad);
-            EXPECT_FLOAT_EQ((root->*get)(), before);
+            height.set(bad);
+            EXPECT_FLOAT_EQ(height.get(), before);
             EXPECT_TRUE(log.Contains("must be positive")) << log.Text();
-            (root->*set)(before + 1.0f);
-            EXPECT_FLOAT_EQ((root->*get)(), before + 1.0f);
+            height.set(before + 1.0f);
+            EXPECT_FLOAT_EQ(height.get(), before + 1.0f);
         }
 }
 
