@@ -13,4 +13,7 @@ public:
     void EnableItem(const glm::vec3& position);
     // The sparkle of a credited coin, at its world position.
     void EnableCoin(const glm::vec3& position);
+    // The dust and the flying bills of a landing off a ramp or an obstacle.
+    void EnableFallRamp();
+    void EnableBillFall();
 };
