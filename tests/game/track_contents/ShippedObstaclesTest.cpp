@@ -13,7 +13,8 @@ namespace {
 using K = Item::TypeItem;
 
 // Every shipped obstacle takes one life, or one side-hit credit; the pieces whose own kinds come
-// later are plain items of their kind, so the obstacle base does not make walls of them.
+// later are plain items of their kind, so the obstacle base does not make walls of them. The
+// moving car has its class (ShippedMoversTest).
 class ShippedObstaclesTest : public testing_support::ShippedDataFixture {};
 
 TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndTheLaterKindsArePlainItems) {
@@ -27,7 +28,6 @@ TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndTheLaterKindsArePlainItems) 
         {"Barrier", true, K::Obstacle},
         {"Bus", true, K::Obstacle},
         {"Barricade", true, K::Obstacle_Barricade},
-        {"MovingCar", true, K::Moving_Obstacle},
         {"VerticalObstacle", true, K::Vertical_Obstacle},
         {"TunnelWall", true, K::TunnelWall},
         {"Ramp", false, K::Obstacle},
