@@ -13,4 +13,15 @@ public:
     void EnableItem(const glm::vec3& position);
     // The sparkle of a credited coin, at its world position.
     void EnableCoin(const glm::vec3& position);
+
+    // The car's power-up looks, switched by its power-ups.
+    void EnableStartNitro();
+    void EnableNitro();
+    void DisableNitro();
+    void EnableMagnet();
+    void DisableMagnet();
+    void EnableShield();
+    void DisableShield();
+    void EnableTemporaryShield();
+    void DisableTemporaryShield();
 };
