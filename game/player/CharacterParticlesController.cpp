@@ -4,3 +4,7 @@
 void CharacterParticlesController::EnableItem(const glm::vec3&) {}
 
 void CharacterParticlesController::EnableCoin(const glm::vec3&) {}
+
+void CharacterParticlesController::EnableBill(const glm::vec3&) {}
+
+void CharacterParticlesController::EnableCoinBag(const glm::vec3&) {}

@@ -13,4 +13,8 @@ public:
     void EnableItem(const glm::vec3& position);
     // The sparkle of a credited coin, at its world position.
     void EnableCoin(const glm::vec3& position);
+    // The flash of a taken bill, at its world position.
+    void EnableBill(const glm::vec3& position);
+    // The burst of a taken coin bag, at its world position.
+    void EnableCoinBag(const glm::vec3& position);
 };
