@@ -22,3 +22,7 @@ void CharacterParticlesController::DisableShield() {}
 void CharacterParticlesController::EnableTemporaryShield() {}
 
 void CharacterParticlesController::DisableTemporaryShield() {}
+
+void CharacterParticlesController::EnableBill(const glm::vec3&) {}
+
+void CharacterParticlesController::EnableCoinBag(const glm::vec3&) {}

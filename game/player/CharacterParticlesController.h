@@ -24,4 +24,8 @@ public:
     void DisableShield();
     void EnableTemporaryShield();
     void DisableTemporaryShield();
+    // The flash of a taken bill, at its world position.
+    void EnableBill(const glm::vec3& position);
+    // The burst of a taken coin bag, at its world position.
+    void EnableCoinBag(const glm::vec3& position);
 };
