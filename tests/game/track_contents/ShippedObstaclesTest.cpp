@@ -14,13 +14,8 @@ namespace {
 using K = Item::TypeItem;
 
 // Every shipped obstacle takes one life, or one side-hit credit; the pieces whose own kinds come
-<<<<<<< HEAD
-// later are plain items of their kind, so the obstacle base does not make walls of them. The
-// moving car has its class (ShippedMoversTest).
-=======
 // later are plain items of their kind, or the coin bag's own class, so the obstacle base does not
-// make walls of them.
->>>>>>> pickups
+// make walls of them. The moving car has its class (ShippedMoversTest).
 class ShippedObstaclesTest : public testing_support::ShippedDataFixture {};
 
 TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndTheLaterKindsArePlainItems) {
