@@ -61,6 +61,14 @@ void ObstacleType::Enable() {
     LightsOff();
 }
 
+void ObstacleType::JoinActiveObstacles() {
+    if (PatternSystem* road = PatternSystem::Instance()) road->AddActiveObstacle(gameObject());
+}
+
+void ObstacleType::LeaveActiveObstacles() {
+    if (PatternSystem* road = PatternSystem::Instance()) road->RemoveActiveObstacle(gameObject());
+}
+
 void ObstacleType::Update() {
     ThrowingClon();
     UpdateLights();

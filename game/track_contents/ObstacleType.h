@@ -108,6 +108,10 @@ public:
     void Start() override;
 
 protected:
+    // The generator's active-obstacle list, which the cars read ahead: the kinds on the road
+    // join it while placed.
+    void JoinActiveObstacles();
+    void LeaveActiveObstacles();
     // Whether x lies strictly inside the obstacle box's x-range.
     bool InsideX(float x) const;
     // The car is over a ramp the obstacle carries, which it drives up instead of crashing.
