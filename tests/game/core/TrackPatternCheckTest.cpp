@@ -7,6 +7,7 @@
 #include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TagsAndLayersReader.h"
 #include "game/core/track/Building.h"
 #include "game/core/track/BuildingPatternSet.h"
 #include "game/core/Item.h"
@@ -129,6 +130,8 @@ TEST(TrackPatternValidationTest, TheDataValidatorReportsEveryBrokenRuleOfAPatter
 
 TEST_F(TrackPatternCheckTest, TheShippedPatternsBreakNoRule) {
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
+    // The templates name the shipped tags ("ThrowModel"), as the validator reads them.
+    engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
     EXPECT_EQ(Joined(TrackPatternCheck::ValidateData(BRACKENVOLT_DATA_DIR)), "");
 }
 
