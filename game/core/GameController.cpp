@@ -116,6 +116,7 @@ void GameController::Start() {
     tutorial = GameData::LoadTutorial();
     enemyFollowDistance = enemyFollowDistanceDefault;
     raceMultiplyValue = minfullMultiplyValue;
+    sceneBillOdds_ = billOdds;
     SetActiveIfPresent(cloudParticles, false);
     GiveFirstPlayGift();
     coinsx2 = GameData::LoadCoinsx2();

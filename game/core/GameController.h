@@ -213,6 +213,8 @@ public:
     float GetSizeLaneX() const { return 1.8f; }
     const std::array<float, 4>& GetCrossBorders() const { return crossBorders; }
     float GetSpeedTotalInc() const;
+    // billOdds as the scene set it, to which the end of a bill multiplier returns.
+    float SceneBillOdds() const { return sceneBillOdds_; }
     void ResetFullMultiplyValue();
 
     // The save-me offer's count-down, in engine time.
@@ -241,6 +243,7 @@ public:
     // The player's car entered the tutorial zone "1", respectively "2".
     void PassFirstStep();
     void PassSecondStep();
+    bool IsSecondStepPassed() const { return inStep2; }
 
     void InitTimes();
 
@@ -278,4 +281,6 @@ private:
     void PlaceCloudAheadOfCamera();
     void SetTutorialCollidersActive(bool active);
     bool SelectedVehicleWantsNearerCamera() const;
+
+    float sceneBillOdds_ = 50.0f;
 };

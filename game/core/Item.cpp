@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/Constants.h"
 #include "game/core/track/PatternSystem.h"
@@ -39,6 +40,11 @@ void Item::SetParticlesActive(bool value) {
     for (engine::ParticleSystem* system : particles)
         // A system on the item's own object would take the item with it: parking leaves it active.
         if (system->gameObject() != gameObject()) system->gameObject()->SetActive(value);
+}
+
+void Item::SetChildRenderersEnabled(bool value) {
+    for (engine::Transform* child : transform()->children())
+        if (auto* renderer = child->gameObject()->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(value);
 }
 
 void Item::ItemGet(Controller*) {}

@@ -107,8 +107,13 @@ public:
 
     void Start() override;
 
+protected:
+    // The objects of the item's particle systems on or off, the item's own object left alone.
+    void SetParticlesActive(bool value);
+    // The renderer of every direct child that has one; deeper renderers are the template's.
+    void SetChildRenderersEnabled(bool value);
+
 private:
     // Enable may come before Start (a pool places a copy that has not started yet).
     bool particlesCollected_ = false;
-    void SetParticlesActive(bool value);
 };

@@ -4,3 +4,25 @@
 void CharacterParticlesController::EnableItem(const glm::vec3&) {}
 
 void CharacterParticlesController::EnableCoin(const glm::vec3&) {}
+
+void CharacterParticlesController::EnableStartNitro() {}
+
+void CharacterParticlesController::EnableNitro() {}
+
+void CharacterParticlesController::DisableNitro() {}
+
+void CharacterParticlesController::EnableMagnet() {}
+
+void CharacterParticlesController::DisableMagnet() {}
+
+void CharacterParticlesController::EnableShield() {}
+
+void CharacterParticlesController::DisableShield() {}
+
+void CharacterParticlesController::EnableTemporaryShield() {}
+
+void CharacterParticlesController::DisableTemporaryShield() {}
+
+void CharacterParticlesController::EnableBill(const glm::vec3&) {}
+
+void CharacterParticlesController::EnableCoinBag(const glm::vec3&) {}

@@ -12,12 +12,9 @@
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/meta/MainMenuSceneController.h"
-#include "game/meta/ShopCharacter.h"
 #include "game/opponents/ControllerEnemyFollow.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
-#include "game/ui/GUIController.h"
-#include "game/ui/PowerUpDisplayController.h"
 
 namespace {
 
@@ -192,19 +189,6 @@ void Controller::SetHeadLights(bool on) {
         TurnHeadLightsOff();
 }
 
-void Controller::ResetImpulses() {
-    GameController* run = GameController::Instance();
-    ShopCharacter::Instance()->AddImpulses(run->raceTapTurbo);
-    run->raceTapTurbo = 0;
-    if (PowerUpDisplayController* badges = PowerUpDisplayController::Instance()) badges->UpdatePowerUpImpulse();
-}
-
-void Controller::EndFullMultiply() {
-    isFullMultiply = false;
-    GameController::Instance()->ResetFullMultiplyValue();
-    if (GUIController* gui = GUIController::Instance()) gui->ShowScoreReward();
-}
-
 void Controller::TurnPoliceLightsOn() {
     if (!policeLights) return;
     policeLights->gameObject()->SetActive(true);
@@ -281,12 +265,6 @@ float Controller::GetForceMagAir() const { return forceMagAir; }
 void Controller::SetTorqueMag(float x, float y, float z) { torqueMag = {x, y, z}; }
 
 glm::vec3 Controller::GetTorqueMagSkid() const { return torqueMagSkid; }
-
-bool Controller::IsSprintActive() const { return sprintTime > 0.0f; }
-
-bool Controller::IsMultiplyActive() const { return isMultiply; }
-
-bool Controller::IsFullMultiplyActive() const { return isFullMultiply; }
 
 void Controller::SetCarHeight(float y) {
     engine::Transform* car = transform();

@@ -295,19 +295,39 @@ public:
     // Back at the save-me start in the middle lane, power-ups ended, every task stopped.
     void Reset();
 
-    // Power-ups, as far as the car needs them today.
+    // Power-ups. Each timed one runs a single countdown on the car (a restart replaces it)
+    // that advances only while the race is live and unpaused.
+    void Sprint(float speed, float time);
+    // The sprint's countdown and its wind-down of view and speed; its handle is sprintDuration.
+    engine::Task CancelSprint();
     void PerformImpulse();
+    bool IsInTutorialNitroStep() const;
     // Nitro charges not spent in the race go back to the stock.
     void ResetImpulses();
+    void Magnet(float time);
+    void Multiply(float time);
+    void CoinMultiply(float time);
+    void BillMultiply(float time);
+    void JumpDouble(float time);
+    void StartShield();
+    void StartTemporaryShield(float time);
     void CancelShield();
     void DecreaseShieldHits();
     void ResetShields();
+    void FullMultiply();
     void EndFullMultiply();
     void ResetCoinMultiply();
     void ResetBillMultiply();
+    void ResetPowerUps();
+    void ResetBoosters();
+    int NumItemsWithTimeBarActive() const;
     bool IsSprintActive() const;
+    bool IsMagnetActive() const;
     bool IsMultiplyActive() const;
+    bool IsCoinMultiplyActive() const;
+    bool IsBillMultiplyActive() const;
     bool IsShieldActive() const;
+    bool IsTemporaryShieldActive() const;
     bool IsFullMultiplyActive() const;
 
     void Awake() override;
@@ -335,6 +355,20 @@ private:
     bool ItemPointInside(Item& it);
     // Heard always from the player's car, from a police car only near the player.
     void PlayCarSound(std::string_view name);
+
+    // Power-up helpers.
+    using PowerUpEnd = void (Controller::*)();
+    // Steps `time` once a frame while the race is live and unpaused, then runs `end`.
+    engine::Task PowerUpCountdown(float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
+    void RestartCountdown(const char* name, float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
+    void AddItemBonus();
+    // One wind-down step of the race speed, never below `floor`.
+    static void SlowDownTowards(float floor);
+    void EndMagnet();
+    void EndMultiply();
+    void EndDoubleJump();
+    void EndTemporaryShield();
+    void StopNitroLook();
 
     // Contacts, death and save-me helpers
     void HitCar(engine::GameObject& car, float now);

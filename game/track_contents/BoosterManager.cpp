@@ -1,5 +1,11 @@
 #include "game/track_contents/BoosterManager.h"
+
+#include <set>
+#include <string>
+
 #include "engine/data/JsonExcerpt.h"
+#include "engine/data/LoadContext.h"
+#include "game/core/GameController.h"
 
 namespace engine {
 
@@ -38,6 +44,31 @@ void BoosterManager::InitializeBoosterTimeTracker() {
 void BoosterManager::InitBoosterTimes() {
     for (auto& [kind, times] : boosterTimeTracker)
         times.SetTimeSinceLastUsed(kind == Item::TypeItem::ItemBooster ? times.Cooldown() * 0.5f : -times.Cooldown());
+}
+
+bool BoosterManager::IsAvailable(Item::TypeItem kind) const {
+    const auto entry = boosterTimeTracker.find(kind);
+    if (entry == boosterTimeTracker.end()) return false;
+    const float raceTime = GameController::Instance()->raceTime;
+    return raceTime - entry->second.TimeSinceLastUsed() > entry->second.Cooldown();
+}
+
+void BoosterManager::Stamp(Item::TypeItem kind, float raceTime) {
+    const auto entry = boosterTimeTracker.find(kind);
+    if (entry != boosterTimeTracker.end()) entry->second.SetTimeSinceLastUsed(raceTime);
+}
+
+void BoosterManager::CheckLoaded(engine::LoadContext& ctx) const {
+    std::set<Item::TypeItem> seen;
+    for (std::size_t i = 0; i < boosterMinCooldown.size(); ++i) {
+        if (seen.insert(boosterMinCooldown[i].itemType).second) continue;
+        ctx.field += ".boosterMinCooldown[" + std::to_string(i) + "].itemType";
+        ctx.Fail("the kind " + std::string(Item::TypeItemName(boosterMinCooldown[i].itemType)) +
+                 " has a cooldown row already");
+    }
+    if (seen.count(Item::TypeItem::ItemBooster)) return;
+    ctx.field += ".boosterMinCooldown";
+    ctx.Fail("the rows need the booster boxes' own kind ItemBooster (30)");
 }
 
 BV_REFLECT(BoosterManager, engine::Behaviour, BV_FIELD(BoosterManager, boosterMinCooldown))

@@ -7,6 +7,10 @@
 #include "engine/data/Reflect.h"
 #include "game/core/Item.h"
 
+namespace engine {
+class LoadContext;
+}
+
 // The cooldowns of the booster boxes, by pickup kind. A kind is cooling down while
 // raceTime - timeSinceLastUsed <= cooldown.
 class BoosterManager : public engine::Behaviour {
@@ -40,9 +44,16 @@ public:
     // At every race start: the box kind may be shown after half its cooldown, every
     // other kind at once.
     void InitBoosterTimes();
+    // The kind has an entry and is not cooling down at the race clock's time. A kind without
+    // an entry counts as cooling down for ever.
+    bool IsAvailable(Item::TypeItem kind) const;
+    // The kind was shown at `raceTime`; a kind without an entry keeps none.
+    void Stamp(Item::TypeItem kind, float raceTime);
 
     void Start() override;
     void OnDestroy() override;
+    // Each kind at most once, and the boxes' own kind among them: the boxes look it up directly.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     void InitializeBoosterTimeTracker();

@@ -2,9 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/data/LoadContext.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "game/core/OwnTrigger.h"
 #include "game/track_contents/CollectableType.h"
 
 namespace {
@@ -24,15 +23,6 @@ void CoinRotation::OnTriggerEnter(engine::Collider* other) {
     if (pickup->itemBackScale) pickup->ItemBackInitScale();
 }
 
-void CoinRotation::CheckLoaded(engine::LoadContext& ctx) const {
-    const auto fail = [&ctx](const char* member, const char* what) {
-        ctx.field += member;
-        ctx.Fail(what);
-    };
-    const engine::Collider* trigger = GetComponent<engine::Collider>();
-    if (!trigger || !trigger->isTrigger) fail(".trigger", "the detector needs a trigger collider on its own object");
-    if (!GetComponent<engine::Rigidbody>())
-        fail(".body", "the detector needs its own Rigidbody, else its contacts go to the car it hangs under");
-}
+void CoinRotation::CheckLoaded(engine::LoadContext& ctx) const { OwnTrigger::CheckLoaded(*this, ctx, "the detector"); }
 
 BV_REFLECT(CoinRotation, engine::Behaviour)

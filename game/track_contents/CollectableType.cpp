@@ -3,9 +3,9 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/SoundManager.h"
@@ -32,6 +32,21 @@ bool CollectableType::IsPlayerCar(const Controller* controller) {
     return controller && typeid(*controller) == typeid(Controller);
 }
 
+bool CollectableType::OddsPass(float odds) { return static_cast<float>(engine::Random::Range(0, 100)) < odds; }
+
+void CollectableType::EnableWhen(bool shown, float& lastShownTime) {
+    if (!shown) {
+        CollectableType::Disable();
+        return;
+    }
+    CollectableType::Enable();
+    lastShownTime = GameController::Instance()->raceTime;
+}
+
+void CollectableType::FlashItem(Controller* controller) {
+    if (controller->particles) controller->particles->EnableItem(transform()->position());
+}
+
 void CollectableType::Start() {
     Item::Start();
     SetBackScale();
@@ -48,8 +63,8 @@ void CollectableType::SetBackScale() {
 }
 
 void CollectableType::ItemGet(Controller* controller) {
-    if (!IsPlayerCar(controller) || !itemActive) return;
-    if (controller->particles) controller->particles->EnableItem(transform()->position());
+    if (!Collects(controller)) return;
+    FlashItem(controller);
     if (BoosterTimerViewController* timers = BoosterTimerViewController::Instance()) timers->ChangeIcon(itemType);
     if (SoundManager* sound = SoundManager::Instance()) sound->Play("GetItem");
     GameAttribute::Instance()->ScoreAdd(GameController::Instance()->scoreAddItem, "ITEM\n+");
@@ -67,11 +82,6 @@ void CollectableType::Disable() {
     if (rotatingBack) ItemBackResetRotate();
     if (scalingBack) ItemBackResetScale();
     SetChildRenderersEnabled(false);
-}
-
-void CollectableType::SetChildRenderersEnabled(bool value) {
-    for (engine::Transform* child : transform()->children())
-        if (auto* renderer = child->gameObject()->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(value);
 }
 
 void CollectableType::ItemInitRotate() {

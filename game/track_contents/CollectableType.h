@@ -56,7 +56,13 @@ public:
 protected:
     // Only the player's own class collects; police cars derive from it.
     static bool IsPlayerCar(const Controller* controller);
-
-private:
-    void SetChildRenderersEnabled(bool value);
+    // The player's car on a pickup that is switched on: every pickup's own effect asks this.
+    bool Collects(const Controller* controller) const { return IsPlayerCar(controller) && itemActive; }
+    // A rare kind's odds: a whole number drawn from 0 to 99 lies below them.
+    static bool OddsPass(float odds);
+    // The spawn gate of a rare kind: shown, the kind's last-shown time takes the race clock;
+    // otherwise the slot stays empty for this placement.
+    void EnableWhen(bool shown, float& lastShownTime);
+    // The pickup flash of the kinds that replace the common effect.
+    void FlashItem(Controller* controller);
 };

@@ -1,0 +1,3 @@
+#include "game/track_contents/AbracadabraBooster.h"
+
+BV_REFLECT(AbracadabraBooster, CollectableType)
