@@ -11,15 +11,13 @@
 #include "game/meta/Missions.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/player/Controller.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/ui/BoosterTimerViewController.h"
+#include "game/ui/Dialog.h"
+#include "game/ui/GUIBlur.h"
+#include "game/ui/GUICallbacks.h"
 
 namespace {
-
-void SetActiveIfPresent(engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
-
-bool IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); }
 
 void PlaySound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
@@ -46,23 +44,83 @@ engine::Task WhileOpen(const GUIController& gui, bool (GUIController::*isOpen)()
 
 GUIController* GUIController::instance = nullptr;
 
-void GUIController::Awake() { instance = this; }
+void GUIController::SetActiveIfPresent(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+bool GUIController::IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); }
+
+GUIController::GUIController() {
+    RegisterMethod("ClosePanelNews", [this] { ClosePanelNews(); });
+    RegisterMethod("ClosePanelWait", [this] { ClosePanelWait(); });
+    RegisterMethod("OnDialogDone", [] { Dialog::OnDialogDone(); });
+    RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
+}
+
+void GUIController::Awake() {
+    instance = this;
+    EnableAndroidGUI();
+    DisableTweens();
+    SetActiveIfPresent(countDownAnim, false);
+    SetActiveIfPresent(goAnim, false);
+}
 
 void GUIController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 void GUIController::Start() {
+    for (engine::GameObject* camera : {cameraScore, cameraShop, cameraItemBox}) SetActiveIfPresent(camera, false);
+    if (cameraShop) cameraShopIniPos = cameraShop->transform()->position();
+    blurGUI = cameraGUI ? cameraGUI->GetComponent<GUIBlur>() : nullptr;
+    blurGUI3D = cameraGUI3D ? cameraGUI3D->GetComponent<GUIBlur>() : nullptr;
+    DisableBlur();
+    KeepDialogLayout();
+    SetTotalCoins(GameData::LoadCoin());
+    SetTotalBills(GameData::LoadBill());
+    FillPackLabels();
+    InitTweens();
+    SetHighScore(GameData::LoadHighScore());
+    for (engine::GameObject* banner : banners) SetActiveIfPresent(banner, false);
+    SetAllPanelsActiveIf(false);
     // Until the tutorial has been played the first race starts by itself, without the home panel.
-    if (GameData::LoadTutorial())
+    if (GameData::LoadTutorial()) {
+        SetSceneIni();
         StartCoroutine(waitInitForStartingTutorial());
-    else
+    } else {
         OpenPanelIni();
+    }
+    OnLoadScreenDisappeared.Raise();
+    SetActiveIfPresent(cameraGUI3D, true);
 }
 
 engine::Task GUIController::waitInitForStartingTutorial() {
     co_await engine::WaitForFixedUpdate{};
-    Play();
+    if (GUICallbacks* callbacks = GUICallbacks::Instance())
+        callbacks->OnClickPlay();
+    else
+        Play();
+}
+
+void GUIController::Update() {
+    if (PatternSystem* track = PatternSystem::Instance(); track && track->GetLoadingComplete()) {
+        timeNews += engine::Time::deltaTime();
+        if (timeNews > waitNews && IsPanelIni()) OpenPanelNews();
+    }
+    const GameController* run = GameController::Instance();
+    if (run && run->IsPlaying() && engine::Time::time() - updateTime > 0.01f) {
+        updateTime = engine::Time::time();
+        RefreshHud();
+        FlashScore();
+        UpdateConsumiblesBtt();
+        WaitForResume();
+        WaitForTextAdd();
+    }
+    UpdateBoxScreen();
+    UpdateDailyMissionGUI();
+    UpdateCollectMissionGUI();
+    if (IsPanelInfoMission()) CheckCloseInfoMissionScreen();
+    if (IsPanelInfoRecord()) CheckCloseInfoRecordScreen();
 }
 
 bool GUIController::IsPanelIni() const { return IsOpen(panelIni); }
@@ -72,21 +130,11 @@ bool GUIController::IsPanelReward() const { return IsOpen(panelReward); }
 bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
 bool GUIController::IsPanelInfoRecord() const { return IsOpen(panelInfoRecord); }
 
-void GUIController::SetAllPanelsActiveIf(bool show) {
-    for (engine::GameObject* panel : {panelIni, panelPlay, panelSaveMe, panelScore, panelReward, panelInfoRecord})
-        SetActiveIfPresent(panel, show);
-}
-
 void GUIController::Play() {
     SetAllPanelsActiveIf(false);
     GameController* run = GameController::Instance();
     run->EndPlaying();
     run->StartCoroutine(run->Play());
-}
-
-void GUIController::OpenPanelIni() {
-    SetAllPanelsActiveIf(false);
-    SetActiveIfPresent(panelIni, true);
 }
 
 void GUIController::OpenPanelPlay() {
