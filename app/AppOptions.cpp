@@ -19,6 +19,8 @@
 #include <tuple>
 #include <utility>
 
+#include "game/core/DevSettings.h"
+
 namespace app {
 
 namespace {
@@ -166,7 +168,9 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
         [&o](const std::vector<std::string>& all) {
             for (const std::string& s : all) o.settings.push_back(Setting(s));
         },
-        "Set a preference before the start, e.g. Tutorial=False (repeatable)")
+        "Set a preference before the start, e.g. Tutorial=False (repeatable); development keys, held "
+        "for the run and never saved:" +
+            DevSettings::Help())
         ->allow_extra_args(false);
     cli.add_flag("--race", o.race, "Start a race as soon as the game scene is up");
     try {

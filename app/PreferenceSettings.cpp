@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/core/DevSettings.h"
 
 namespace app {
 
@@ -54,16 +55,26 @@ Value Typed(const AppOptions::PreferenceSetting& s) {
 }  // namespace
 
 void PreferenceSettings::Apply(const std::vector<AppOptions::PreferenceSetting>& settings) {
-    std::vector<Value> values;
-    for (const AppOptions::PreferenceSetting& s : settings) values.push_back(Typed(s));
+    // Everything is checked before anything is set.
+    std::vector<std::optional<Value>> values;
+    for (const AppOptions::PreferenceSetting& s : settings) {
+        if (DevSettings::IsDevKey(s.key)) {
+            DevSettings::Parse(s.key, s.value);
+            values.emplace_back();
+        } else {
+            values.emplace_back(Typed(s));
+        }
+    }
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const std::string& key = settings[i].key;
-        if (const int* n = std::get_if<int>(&values[i])) {
+        if (!values[i]) {
+            DevSettings::Set(key, settings[i].value);
+        } else if (const int* n = std::get_if<int>(&*values[i])) {
             engine::PlayerPrefs::SetInt(key, *n);
-        } else if (const float* f = std::get_if<float>(&values[i])) {
+        } else if (const float* f = std::get_if<float>(&*values[i])) {
             engine::PlayerPrefs::SetFloat(key, *f);
         } else {
-            engine::PlayerPrefs::SetString(key, std::get<std::string>(values[i]));
+            engine::PlayerPrefs::SetString(key, std::get<std::string>(*values[i]));
         }
     }
 }

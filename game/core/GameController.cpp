@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/data/JsonExcerpt.h"
 #include "game/core/track/ColliderSpawnCheck.h"
+#include "game/core/DevSettings.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/core/services/Bridge.h"
@@ -287,7 +288,7 @@ void GameController::InitEnemyFollow() {
 void GameController::InitCamera(engine::Transform* vehicle) { cameraFol->Init(vehicle); }
 
 void GameController::InitTimes() {
-    raceTime = 0.0f;
+    raceTime = DevSettings::RaceTime().value_or(0.0f);
     magicBoxCount = 0;
     // The first item of each kind may come once the race clock passes a third of its gap.
     missionSymbolTime = -missionSymbolMinTime / 1.5f;

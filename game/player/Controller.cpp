@@ -13,6 +13,8 @@
 #include "game/core/GameController.h"
 #include "game/meta/MainMenuSceneController.h"
 #include "game/opponents/ControllerEnemyFollow.h"
+#include "game/player/AnimatorController.h"
+#include "game/player/CharacterParticlesController.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 
@@ -60,6 +62,8 @@ void Controller::InitModel() {
     GetBoxCollider();
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
     if (model) wheels = model->gameObject()->GetComponentsInChildren<WheelRotation>(true);
+    particles = model ? model->gameObject()->GetComponentInChildren<CharacterParticlesController>(true) : nullptr;
+    animatorController = GetComponent<AnimatorController>();
     if (shadow) {
         iniShadowPos = shadow->localPosition();
         iniShadowRot = shadow->localRotation();

@@ -116,7 +116,9 @@ TEST(AppOptionsTest, HelpListsTheDevelopmentAidsAndExitsZero) {
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(std::holds_alternative<int>(parsed));
     EXPECT_EQ(std::get<int>(parsed), 0);
-    for (const char* flag : {"--input-script", "--set", "--race"}) EXPECT_NE(out.find(flag), std::string::npos) << flag;
+    for (const char* flag : {"--input-script", "--set", "--race", "Dev.ItemPattern", "Dev.BuildingPattern",
+                             "Dev.RaceTime"})
+        EXPECT_NE(out.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/PreferenceSettings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/core/DevSettings.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ protected:
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
     }
-    void TearDown() override { PlayerPrefs::DeleteAll(); }
+    void TearDown() override {
+        PlayerPrefs::DeleteAll();
+        DevSettings::Reset();
+    }
 };
 
 TEST_F(PreferenceSettingsTest, ANewKeyTakesTheKindItsTextReadsAs) {
@@ -60,6 +64,26 @@ TEST_F(PreferenceSettingsTest, AValueThatDoesNotFitItsKeyIsRefusedAndNothingIsSe
         }
         EXPECT_FALSE(PlayerPrefs::HasKey("Fresh"));
         EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1);
+    }
+}
+
+TEST_F(PreferenceSettingsTest, ADevelopmentKeyIsHeldForTheRunAndNeverSaved) {
+    PreferenceSettings::Apply({{"Dev.ItemPattern", "46"}, {"Tutorial", "False"}, {"Dev.RaceTime", "61"}});
+    EXPECT_EQ(DevSettings::ItemPattern(100), 46);
+    EXPECT_EQ(DevSettings::RaceTime(), 61.0f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Dev.ItemPattern"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Dev.RaceTime"));
+    EXPECT_EQ(PlayerPrefs::GetString("Tutorial"), "False");
+}
+
+TEST_F(PreferenceSettingsTest, ABadDevelopmentKeyLeavesEverythingUnset) {
+    for (const std::vector<app::AppOptions::PreferenceSetting>& settings :
+         {std::vector<app::AppOptions::PreferenceSetting>{{"Fresh", "1"}, {"Dev.ItemPattern", "1"}, {"Dev.Nope", "1"}},
+          std::vector<app::AppOptions::PreferenceSetting>{{"Dev.ItemPattern", "1"}, {"Coin", "lots"}}}) {
+        PlayerPrefs::SetInt("Coin", 1);
+        EXPECT_THROW(PreferenceSettings::Apply(settings), std::invalid_argument);
+        EXPECT_FALSE(PlayerPrefs::HasKey("Fresh"));
+        EXPECT_FALSE(DevSettings::ItemPattern(100));
     }
 }
 

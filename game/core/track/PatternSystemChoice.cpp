@@ -15,6 +15,7 @@
 #include "game/core/track/BuildingPatternSet.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/Constants.h"
+#include "game/core/DevSettings.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
@@ -82,7 +83,9 @@ int PatternSystem::getItemPattern(bool isInitialFloor) {
         return -1;
     CheckDifficulty();
     int answer;
-    if (DoingTutorial() && tutorialPatternStep < static_cast<int>(tutorialPattern.size()))
+    if (const std::optional<int> forced = DevSettings::ItemPattern(patternItem.size()))
+        answer = *forced;
+    else if (DoingTutorial() && tutorialPatternStep < static_cast<int>(tutorialPattern.size()))
         answer = getTutorialPatternIndex();
     else if (mpInd != -1)
         answer = getNextStepIndexFromMultiplePattern();
@@ -284,6 +287,7 @@ int PatternSystem::selectNextBuildingPattern(bool isInitialFloor) {
 }
 
 int PatternSystem::getBuildingPatternIndex(bool isInitialFloor) {
+    if (const std::optional<int> forced = DevSettings::BuildingPattern(patternBuilding.size())) return *forced;
     for (int draw = 0;; ++draw) {
         const int i = engine::Random::Range(0, static_cast<int>(patternBuilding.size()));
         if (draw == 99 || isAllowedBuildingPattern(i, isInitialFloor)) return i;

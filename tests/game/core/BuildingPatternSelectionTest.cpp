@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/DevSettings.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/track/PatternSystem.h"
@@ -167,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CrossCase{"the tutorial", 40.0f, 0.0f, [] { GameController::Instance()->tutorial = true; }, false, false},
                     CrossCase{"items off", 40.0f, 0.0f, [] { PatternSystem::Instance()->SetShouldInstantiateItems(false); }, false, false},
                     CrossCase{"a multi-step pattern", 40.0f, 0.0f, [] { PatternSystem::Instance()->mpInd = 0; }, false, false}));
+
+TEST_F(BuildingPatternSelectionTest, AForcedBuildingPatternIsLaidWithoutADraw) {
+    struct Reset {
+        ~Reset() { DevSettings::Reset(); }
+    } reset;
+    Run().raceTime = 10.0f;
+    ThemeClockAt(0.0f);
+    DevSettings::Set("Dev.BuildingPattern", std::to_string(kCross0));
+    EXPECT_EQ(Road().selectNextBuildingPattern(false), kCross0) << "even a crossing the clock forbids";
+    EXPECT_EQ(random.pending(), 0u);
+    DevSettings::Set("Dev.BuildingPattern", std::to_string(Road().patternBuilding.size()));
+    EXPECT_THROW(Road().selectNextBuildingPattern(false), std::invalid_argument);
+}
 
 TEST_F(BuildingPatternSelectionTest, TheHundredthDrawIsTakenEvenWhenItIsAForbiddenCrossing) {
     Run().raceTime = 10.0f;

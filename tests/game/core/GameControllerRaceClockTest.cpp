@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "game/core/DevSettings.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/opponents/BossBehaviour.h"
@@ -50,6 +51,20 @@ TEST_F(RaceClockTest, RunsThroughPauseDeathAndTheSaveMeOffer) {
     Run().EndPlaying();
     EXPECT_EQ(Run().raceTime, 0.0f);
     EXPECT_EQ(ClockAdvanceOver(30), 0.0f);
+}
+
+TEST_F(RaceClockTest, AForcedStartTimeSetsTheClockOfEveryNewRace) {
+    struct Reset {
+        ~Reset() { DevSettings::Reset(); }
+    } reset;
+    DevSettings::Set("Dev.RaceTime", "61.5");
+    Run().EndPlaying();
+    ASSERT_TRUE(PlayRace());
+    EXPECT_GE(Run().raceTime, 61.5f);
+    EXPECT_LT(Run().raceTime, 62.5f) << "counted from there";
+    DevSettings::Reset();
+    Run().EndPlaying();
+    EXPECT_EQ(Run().raceTime, 0.0f);
 }
 
 TEST_F(RaceClockTest, StandsStillFromABossSelectionUntilItHasGone) {

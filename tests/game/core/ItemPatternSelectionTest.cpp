@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "game/core/GameAttribute.h"
+#include "game/core/DevSettings.h"
 #include "game/core/GameController.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/core/track/RoadLane.h"
@@ -106,6 +107,29 @@ TEST_F(ItemPatternSelectionTest, OpeningFloorsAndCrossingFloorsGetNoItems) {
     Road().patternCrossIndex = {4};
     Road().randomBuilding = 4;
     EXPECT_EQ(Road().getItemPattern(false), -1) << "beside a crossing";
+}
+
+TEST_F(ItemPatternSelectionTest, AForcedPatternIsLaidOnEveryFloorThatGetsItems) {
+    struct Reset {
+        ~Reset() { DevSettings::Reset(); }
+    } reset;
+    DevSettings::Set("Dev.ItemPattern", "7");
+    Run().tutorial = true;
+    Road().tutorialPattern = {{0}, {1}};
+    Road().mpInd = 0;
+    Road().multiplePatterns = {{{2, 3}}};
+    for (int floor = 0; floor < 5; ++floor) EXPECT_EQ(Road().getItemPattern(false), 7) << floor;
+    EXPECT_EQ(random.pending(), 0u) << "nothing drawn";
+
+    Road().nItemPatterns = 0;
+    EXPECT_EQ(Road().getItemPattern(false), -1) << "the opening floors stay empty";
+    Road().patternCrossIndex = {4};
+    Road().randomBuilding = 4;
+    EXPECT_EQ(Road().getItemPattern(false), -1) << "so do the crossing floors";
+
+    Road().randomBuilding = -1;
+    DevSettings::Set("Dev.ItemPattern", "14");
+    EXPECT_THROW(Road().getItemPattern(false), std::invalid_argument) << "the road has patterns 0 to 13";
 }
 
 TEST_F(ItemPatternSelectionTest, ACountedSaveMeLeavesMoreFloorsEmpty) {

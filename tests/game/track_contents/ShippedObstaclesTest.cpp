@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "engine/data/PrefabRef.h"
+#include "game/track_contents/Barricade.h"
+#include "game/track_contents/Obstacle.h"
 #include "game/track_contents/ObstacleType.h"
+#include "game/track_contents/MovingObstacle.h"
+#include "game/track_contents/Throw.h"
+#include "game/track_contents/TunnelWall.h"
+#include "game/track_contents/VerticalObstacle.h"
 #include "game/track_contents/VerticalCoins.h"
 #include "tests/support/ShippedDataFixture.h"
 
@@ -13,28 +19,28 @@ namespace {
 
 using K = Item::TypeItem;
 
-// Every shipped obstacle takes one life, or one side-hit credit; the pieces whose own kinds come
-// later are plain items of their kind, or the coin bag's own class, so the obstacle base does not
-// make walls of them. The moving car has its class (ShippedMoversTest).
+// Every shipped obstacle takes one life, or one side-hit credit, and is of its kind's class;
+// the pieces whose own kinds come later are plain items of their kind, so the obstacle base does
+// not make walls of them.
 class ShippedObstaclesTest : public testing_support::ShippedDataFixture {};
 
-TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndTheLaterKindsArePlainItems) {
+TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndEachKindHasItsClass) {
     struct Case {
         const char* prefab;
-        bool obstacle;
+        const std::type_info& type;
         K kind;
-        const std::type_info& exactClass = typeid(Item);  // of the pieces that are no obstacle
     };
     const std::vector<Case> cases = {
-        {"Cone", true, K::Obstacle},
-        {"Barrier", true, K::Obstacle},
-        {"Bus", true, K::Obstacle},
-        {"Barricade", true, K::Obstacle_Barricade},
-        {"VerticalObstacle", true, K::Vertical_Obstacle},
-        {"TunnelWall", true, K::TunnelWall},
-        {"Ramp", false, K::Obstacle},
-        {"Throw", false, K::Throw},
-        {"VerticalCoins", false, K::Vertical_Coins, typeid(VerticalCoins)},
+        {"Cone", typeid(Obstacle), K::Obstacle},
+        {"Barrier", typeid(Obstacle), K::Obstacle},
+        {"Bus", typeid(Obstacle), K::Obstacle},
+        {"Barricade", typeid(Barricade), K::Obstacle_Barricade},
+        {"MovingCar", typeid(MovingObstacle), K::Moving_Obstacle},
+        {"VerticalObstacle", typeid(VerticalObstacle), K::Vertical_Obstacle},
+        {"TunnelWall", typeid(TunnelWall), K::TunnelWall},
+        {"Ramp", typeid(Item), K::Obstacle},
+        {"Throw", typeid(Throw), K::Throw},
+        {"VerticalCoins", typeid(VerticalCoins), K::Vertical_Coins},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);
@@ -42,11 +48,10 @@ TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndTheLaterKindsArePlainItems) 
         const Item* item = prefab.Get()->GetComponent<Item>();
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->itemType, c.kind);
-        if (c.obstacle) {
-            ASSERT_EQ(typeid(*item), typeid(ObstacleType));
-            EXPECT_EQ(static_cast<const ObstacleType*>(item)->decreaseLife, 1);
-        } else {
-            EXPECT_EQ(typeid(*item), c.exactClass);
+        EXPECT_EQ(typeid(*item), c.type);
+        const auto* obstacle = dynamic_cast<const ObstacleType*>(item);
+        if (obstacle && c.type != typeid(Throw)) {
+            EXPECT_EQ(obstacle->decreaseLife, 1);
         }
     }
 }
