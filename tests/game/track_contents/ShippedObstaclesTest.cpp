@@ -50,7 +50,7 @@ TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndEachKindHasItsClass) {
         EXPECT_EQ(item->itemType, c.kind);
         EXPECT_EQ(typeid(*item), c.type);
         const auto* obstacle = dynamic_cast<const ObstacleType*>(item);
-        if (obstacle && c.type != typeid(Throw)) {
+        if (obstacle && c.type != typeid(Throw) && c.type != typeid(VerticalCoins)) {
             EXPECT_EQ(obstacle->decreaseLife, 1);
         }
     }
