@@ -11,6 +11,7 @@
 #include "game/core/track/TunnelVolume.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyRandom.h"
+#include "game/player/AnimatorController.h"
 #include "game/track_contents/ObstacleFall.h"
 #include "game/ui/GUIController.h"
 
@@ -97,6 +98,7 @@ void Controller::GetItem(Item* it) {
 void Controller::EnemyHit(engine::Transform* other) {
     ControllerEnemyRandom* police = other->gameObject()->GetComponent<ControllerEnemyRandom>();
     if (!police) return;
+    if (animatorController) animatorController->CharacterHit();
     // The police car's own obstacle part decides what the touch does to each car.
     if (Item* part = other->gameObject()->GetComponent<Item>()) GetItem(part);
     if (GameAttribute::Instance()->life <= 0.0f) return;
