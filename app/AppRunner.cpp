@@ -89,6 +89,7 @@ void AppRunner::StartEngine() {
     engine::WorldOptions worldOptions;
     worldOptions.fixedFrameDelta = options_.headless;
     if (options_.seed) worldOptions.seed = *options_.seed;
+    worldOptions.seedGiven = options_.seed.has_value();
     world_ = std::make_unique<engine::World>(worldOptions);
 
     engine::Resources::SetRoot(options_.dataRoot);

@@ -2,7 +2,8 @@
 // sprites, 10 ping-pong tweens, corner anchors, one button and one slider, with a scripted
 // tap and drag each second routed through the UI's event system. Headless it reports the
 // frame's cost (median, 99th percentile, share of the 16.7 ms budget), the overlay's draws
-// per frame, heap allocations per steady frame and the label pictures to redraw per frame;
+// per frame, heap allocations per steady frame and the atlas uploads and new glyphs over
+// the steady frames;
 // under a display (xvfb-run at 540x960) the same HUD in a window, unpaced, gives the fps.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
@@ -120,20 +122,14 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-std::uint64_t LabelVersions() {
-    std::uint64_t sum = 0;
-    for (const engine::UIRoot* root : engine::UIRoot::list())
-        for (const engine::Transform* child : root->transform()->children())
-            if (const auto* label = child->gameObject()->GetComponent<engine::UILabel>()) sum += label->texture().version();
-    return sum;
-}
-
 void Run(benchmark::State& state, engine::World& world, engine::RenderSystem& render) {
     world.StepFrames(120);
     std::vector<double> micros;
     micros.reserve(100000);
     const std::size_t allocationsBefore = bench::allocations();
-    const std::uint64_t versionsBefore = LabelVersions();
+    const engine::TextureAtlas& atlas = engine::TextureAtlas::Shared();
+    const std::uint64_t versionBefore = atlas.version();
+    const std::uint64_t glyphsBefore = atlas.glyphsPlaced();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         world.Frame();
@@ -146,7 +142,8 @@ void Run(benchmark::State& state, engine::World& world, engine::RenderSystem& re
     state.counters["budget_share_pct"] = median / 16667.0 * 100.0;
     state.counters["draws_per_frame"] = render.drawCalls();
     state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - allocationsBefore) / frames;
-    state.counters["label_pictures_per_frame"] = static_cast<double>(LabelVersions() - versionsBefore) / frames;
+    state.counters["atlas_uploads"] = static_cast<double>(atlas.version() - versionBefore);
+    state.counters["glyphs_placed"] = static_cast<double>(atlas.glyphsPlaced() - glyphsBefore);
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 

@@ -22,6 +22,9 @@ struct WorldOptions {
     bool fixedFrameDelta = true;
     double frameDelta = 1.0 / 60.0;
     std::uint32_t seed = 1;
+    // False when nobody chose the seed (the app without --seed): whoever reseeds at start
+    // may then take a seed of its own, so such runs differ.
+    bool seedGiven = true;
 };
 
 // The running engine: scenes, the frame loop, tasks and the plugged-in subsystems.

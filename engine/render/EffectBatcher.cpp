@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectQuadWriter.h"
-#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -111,7 +111,7 @@ void EffectBatcher::Gather(const RenderView& view) {
             Add(Kind::Particles, ps, ps->material.get(), ps->blendMode, true, true, SoftDisc());
     for (const TextMesh* text : TextMesh::active())
         if (!text->text.empty() && Sees(view, *text))
-            Add(Kind::Text, text, nullptr, EffectBlend::Alpha, true, true, GlyphAtlas::Default());
+            Add(Kind::Text, text, nullptr, EffectBlend::Alpha, true, true, TextureAtlas::Shared());
     for (const LensFlare* flare : LensFlare::active())
         if (flare->visibility() > 0.0f && Sees(view, *flare))
             Add(Kind::Flare, flare, flare->material.get(), EffectBlend::Additive, false, false, SoftDisc());

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 
@@ -24,6 +25,11 @@ constexpr int kProbeSize = 16;
 std::unique_ptr<Font>& Shared() {
     static std::unique_ptr<Font> font;
     return font;
+}
+
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 1;
+    return generation;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -105,7 +111,10 @@ Font& Font::Default() {
 
 void Font::SetDefaultFile(std::string path) {
     Shared() = path.empty() ? nullptr : std::make_unique<Font>(std::move(path));
+    ++Generation();
 }
+
+std::uint64_t Font::generation() { return Generation(); }
 
 std::vector<std::string> Font::SearchPaths() {
     const char* env = std::getenv("XDG_DATA_DIRS");
@@ -215,6 +224,30 @@ Image Font::Rasterize(std::string_view text, int pixelSize, TextAlignment alignm
         SDL_FreeSurface(glyphs);
     }
     return image;
+}
+
+Font::GlyphMetrics Font::Glyph(char32_t c, int pixelSize) {
+    if (!available()) {
+        WarnMissingOnce();
+        const int advance = Scaled(pixelSize, kFallbackAdvance);
+        return {true, advance, 0, advance};
+    }
+    TTF_Font* face = faces_->At(path_, pixelSize);
+    GlyphMetrics metrics;
+    metrics.provided = TTF_GlyphIsProvided32(face, c) != 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    TTF_GlyphMetrics32(face, c, &minX, &maxX, &minY, &maxY, &metrics.advance);
+    // The font draws a lone glyph from its leftmost pixel or the pen, whichever comes first.
+    metrics.left = std::min(0, minX);
+    char utf8[4];
+    metrics.width = LineWidth(std::string_view(utf8, Utf8::Encode(c, utf8)), pixelSize);
+    return metrics;
+}
+
+Image Font::RasterizeGlyph(char32_t c, int pixelSize) {
+    char utf8[4];
+    const std::string_view text(utf8, Utf8::Encode(c, utf8));
+    return Rasterize(text, pixelSize, TextAlignment::Left);
 }
 
 }  // namespace engine

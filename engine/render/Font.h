@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -19,8 +20,21 @@ class Font {
 public:
     static constexpr const char* kFileName = "DejaVuSans.ttf";
 
+    // One character at one pixel size: `advance` moves the pen; its pixels lie in a cell
+    // `width` wide that starts `left` pixels from the pen (negative when the glyph hangs
+    // back) and is LineHeight tall. `provided` is false when the font has no glyph for it.
+    struct GlyphMetrics {
+        bool provided = true;
+        int advance = 0;
+        int left = 0;
+        int width = 0;
+    };
+
     // The shared font; found on first use.
     static Font& Default();
+    // Changes each time the shared font is replaced, so what was measured with the old one
+    // can tell it is stale.
+    static std::uint64_t generation();
     // Replaces the shared font by the one at `path`; an empty path searches again.
     static void SetDefaultFile(std::string path);
     // Where the font is looked for: under each of $XDG_DATA_DIRS (default
@@ -43,12 +57,20 @@ public:
     // Measure's size. Throws std::runtime_error (saying what to install) when unavailable.
     Image Rasterize(std::string_view text, int pixelSize, TextAlignment alignment);
 
+    // Without the font: every character provided, a fixed advance, the cell as wide.
+    GlyphMetrics Glyph(char32_t c, int pixelSize);
+    // The glyph's cell, white with coverage in alpha: Glyph's width by LineHeight. Throws
+    // as Rasterize does.
+    Image RasterizeGlyph(char32_t c, int pixelSize);
+    // Pixels from one line's top to the next one's.
+    int LineSkip(int pixelSize);
+    // Pixels from a line's ascent to its descent.
+    int LineHeight(int pixelSize);
+
 private:
     struct Faces;
 
     int LineWidth(std::string_view line, int pixelSize);
-    int LineSkip(int pixelSize);
-    int LineHeight(int pixelSize);
     std::string MissingReason() const;
     void WarnMissingOnce();
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/data/JsonExcerpt.h"
 
 namespace engine {
@@ -26,6 +27,13 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::s
     else if (j.is_string()) out = MaterialLibrary::Load(j.get<std::string>(), ctx);
     else if (j.is_object()) out = MaterialLibrary::Parse(j, ctx);
     else ctx.Fail("expected a material file path or a material object, got " + JsonExcerpt::Of(j));
+}
+
+void FieldCodec<std::shared_ptr<Texture>>::Read(const nlohmann::json& j, std::shared_ptr<Texture>& out,
+                                                 LoadContext& ctx) {
+    if (j.is_null()) out = nullptr;
+    else if (j.is_string()) out = TextureLibrary::Require(j.get<std::string>(), ctx);
+    else ctx.Fail("expected a texture name, got " + JsonExcerpt::Of(j));
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextureAtlas.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 
@@ -17,15 +18,12 @@ std::vector<TextMesh*>& Active() {
     return texts;
 }
 
-// Each byte of a multi-byte UTF-8 character but the first is a continuation byte.
-bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+// 3D text is drawn from glyphs this many pixels tall, whatever its size in the world.
+constexpr int kPixelSize = 48;
 
-char32_t AsAtlasCharacter(char c) { return static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : U'?'; }
-
-float LineWidth(std::string_view line, const GlyphAtlas& atlas, float scale) {
+float LineWidth(std::string_view line, TextureAtlas& atlas, float scale) {
     float width = 0.0f;
-    for (char c : line)
-        if (StartsCharacter(c)) width += atlas.Find(AsAtlasCharacter(c)).advance * scale;
+    for (std::size_t at = 0; at < line.size();) width += atlas.MeasureGlyph(Utf8::Next(line, at), kPixelSize).advance * scale;
     return width;
 }
 
@@ -55,8 +53,8 @@ glm::vec2 TextMesh::size() const {
 }
 
 void TextMesh::Layout() const {
-    const GlyphAtlas& atlas = GlyphAtlas::Default();
-    const float scale = laidHeight_ / atlas.lineHeight();
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    const float scale = laidHeight_ / atlas.LineHeight(kPixelSize);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = laidText_.find('\n', start);
@@ -77,12 +75,12 @@ void TextMesh::Layout() const {
         const float slack = blockWidth - width;
         float x = left + (alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Center ? slack * 0.5f : slack);
         const float y = top - laidHeight_ * static_cast<float>(i);
-        for (char c : lines[i]) {
-            if (!StartsCharacter(c)) continue;
-            const GlyphAtlas::Glyph& g = atlas.Find(AsAtlasCharacter(c));
-            const float advance = g.advance * scale;
-            if (c != ' ') glyphs_.push_back({{x, y - laidHeight_}, {x + advance, y}, g.uvMin, g.uvMax});
-            x += advance;
+        for (std::size_t at = 0; at < lines[i].size();) {
+            const TextureAtlas::Glyph& g = atlas.FindGlyph(Utf8::Next(lines[i], at), kPixelSize);
+            const float left = x + g.left * scale;
+            if (g.region.texture)
+                glyphs_.push_back({{left, y - laidHeight_}, {left + g.size.x * scale, y}, g.region.uvMin, g.region.uvMax});
+            x += g.advance * scale;
         }
     }
 }

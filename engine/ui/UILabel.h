@@ -6,16 +6,15 @@
 #include <utility>
 
 #include "engine/render/TextAlignment.h"
-#include "engine/ui/TextTexture.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
 
 // Text in its rectangle: `fontSize` UI units tall lines of the UI font, in its colour,
 // each line placed across by its alignment, the block centred up and down. Text larger
-// than the rectangle is shrunk to fit (Shrink) or cut at its edges (Clamp). The drawn
-// picture is made at the size the text has on screen, and again only when the text, its
-// size on screen or the alignment change.
+// than the rectangle is shrunk to fit (Shrink) or cut at its edges (Clamp). Each character
+// is a quad of its glyph in the shared TextureAtlas, at the pixel size the text has on
+// screen: new text draws only the glyphs the atlas has not seen at that size.
 class UILabel final : public UIWidget {
     BV_COMPONENT(UILabel)
 public:
@@ -36,8 +35,8 @@ public:
     glm::vec2 printedSize() const;
     // The factor the text is drawn at: below 1 only when shrinking text too large to fit.
     float fontScale() const;
-    // The picture last asked for (its version changes when it must be drawn again).
-    const TextTexture& texture() const { return texture_; }
+    // The pixel size its glyphs are drawn at under `pixelsPerUnit` screen pixels per unit.
+    int pixelSizeOnScreen(float pixelsPerUnit) const;
 
     void Draw(UIQuadWriter& writer) override;
 
@@ -47,6 +46,12 @@ public:
 private:
     // Where a block of `size` sits in the rectangle `box`.
     UIRect Place(const UIRect& box, glm::vec2 size) const;
+    // The text's lines at `pixelSize`: the widest line by the lines' height, in pixels.
+    glm::vec2 BlockPixels(int pixelSize) const;
+    // One line's glyphs from `left` along the line whose top is at `top`, `unit` widget
+    // units to an atlas pixel; Clamp cuts them at `box`.
+    void DrawLine(UIQuadWriter& writer, std::string_view line, int pixelSize, glm::vec2 leftTop, float unit,
+                  const UIRect& box, bool snap) const;
 
     std::string text_;
     int fontSize_ = 32;
@@ -56,7 +61,6 @@ private:
     mutable std::string measuredText_;
     mutable int measuredSize_ = 0;
     mutable glm::vec2 printed_{0.0f};
-    TextTexture texture_;
 };
 
 // Written by name in data: "Shrink", "Clamp".

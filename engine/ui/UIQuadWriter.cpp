@@ -19,8 +19,9 @@ void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, co
     const auto border = static_cast<float>(sprite.border());
     // Mirrored, each piece takes its uvs from the other side of the picture.
     const auto u = [mirrored](float at) { return mirrored ? 1.0f - at : at; };
+    const TextureRegion& region = sprite.region();
     if (border <= 0.0f) {
-        AddImage(sprite, rect, {{u(0.0f), 0.0f}, {u(1.0f), 1.0f}}, color);
+        AddImage(region, rect, {{u(0.0f), 0.0f}, {u(1.0f), 1.0f}}, color);
         return;
     }
     // The corners shrink together when the rectangle is smaller than two borders.
@@ -35,30 +36,30 @@ void UIQuadWriter::AddSprite(const SpriteTexture& sprite, const UIRect& rect, co
         for (int col = 0; col < 3; ++col) {
             const UIRect part{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}};
             if (part.empty()) continue;
-            AddImage(sprite, part, {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}, color);
+            AddImage(region, part, {{us[col], vs[row]}, {us[col + 1], vs[row + 1]}}, color);
         }
 }
 
-void UIQuadWriter::AddQuad(const OverlayTexture& texture, const std::array<glm::vec2, 4>& points,
+void UIQuadWriter::AddQuad(const TextureRegion& region, const std::array<glm::vec2, 4>& points,
                            const std::array<glm::vec2, 4>& uvs, const glm::vec4& color) {
     OverlayQuad quad;
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
-    if (quad.color.a <= 0.0f) return;
-    quad.texture = &texture;
+    if (quad.color.a <= 0.0f || !region.texture) return;
+    quad.texture = region.texture;
     quad.clip = clip_;
     for (std::size_t i = 0; i < 4; ++i) {
         quad.corners[i] = ToScreen(points[i]);
-        quad.uv[i] = {uvs[i].x, 1.0f - uvs[i].y};  // the picture's rows run top down
+        quad.uv[i] = region.Map(uvs[i]);
     }
     out_.push_back(quad);
 }
 
-void UIQuadWriter::AddImage(const OverlayTexture& texture, const UIRect& rect, const UIRect& uv,
+void UIQuadWriter::AddImage(const TextureRegion& region, const UIRect& rect, const UIRect& uv,
                             const glm::vec4& color, bool snapToPixels) {
     OverlayQuad quad;
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
-    if (quad.color.a <= 0.0f || rect.empty()) return;
-    quad.texture = &texture;
+    if (quad.color.a <= 0.0f || rect.empty() || !region.texture) return;
+    quad.texture = region.texture;
     quad.clip = clip_;
     quad.corners = {ToScreen(rect.min), ToScreen({rect.max.x, rect.min.y}), ToScreen(rect.max),
                     ToScreen({rect.min.x, rect.max.y})};
@@ -66,9 +67,8 @@ void UIQuadWriter::AddImage(const OverlayTexture& texture, const UIRect& rect, c
         const glm::vec2 shift = glm::round(quad.corners[0]) - quad.corners[0];
         for (glm::vec2& c : quad.corners) c += shift;
     }
-    // The picture's rows run top down.
-    quad.uv = {glm::vec2(uv.min.x, 1.0f - uv.min.y), glm::vec2(uv.max.x, 1.0f - uv.min.y),
-               glm::vec2(uv.max.x, 1.0f - uv.max.y), glm::vec2(uv.min.x, 1.0f - uv.max.y)};
+    quad.uv = {region.Map(uv.min), region.Map({uv.max.x, uv.min.y}), region.Map(uv.max),
+               region.Map({uv.min.x, uv.max.y})};
     out_.push_back(quad);
 }
 

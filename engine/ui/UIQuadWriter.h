@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "engine/render/OverlayQuad.h"
+#include "engine/render/TextureRegion.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
 
-class OverlayTexture;
 class SpriteTexture;
 
 // What a widget draws with: turns rectangles in the widget's own space (UI units, y up)
 // into overlay quads in screen pixels, with the widget's inherited alpha applied.
-// Invisible quads (alpha 0) are left out.
+// Invisible quads (alpha 0) and quads of a region without a texture are left out. Pictures
+// are regions (TextureRegion): uvs given 0..1 across the region, y up.
 class UIQuadWriter {
 public:
     // `clip`: the screen rectangle the quads may touch (OverlayQuad::clip).
@@ -29,12 +30,12 @@ public:
     void AddSprite(const SpriteTexture& sprite, const UIRect& rect, const glm::vec4& color, bool mirrored = false);
     // Any four points of the widget's space (counter-clockwise; a triangle repeats its last)
     // with their uvs (0..1 across the picture, y up).
-    void AddQuad(const OverlayTexture& texture, const std::array<glm::vec2, 4>& points,
+    void AddQuad(const TextureRegion& region, const std::array<glm::vec2, 4>& points,
                  const std::array<glm::vec2, 4>& uvs, const glm::vec4& color);
-    // The part `uv` of `texture` over `rect`; uv runs 0..1 across the picture, y up like
+    // The part `uv` of `region` over `rect`; uv runs 0..1 across the region, y up like
     // the widget. `snapToPixels` moves the quad by under a pixel so its texels meet the
     // screen's (crisp text drawn at one texel per pixel).
-    void AddImage(const OverlayTexture& texture, const UIRect& rect, const UIRect& uv, const glm::vec4& color,
+    void AddImage(const TextureRegion& region, const UIRect& rect, const UIRect& uv, const glm::vec4& color,
                   bool snapToPixels = false);
 
 private:

@@ -84,7 +84,7 @@ void UISprite::Draw(UIQuadWriter& writer) {
     const bool mirrored = flip_ == Flip::Horizontally;
     if (type_ == Type::Sliced) return writer.AddSprite(*sprite_, localRect(), color(), mirrored);
     const glm::vec2 u0 = UvAt({0, 0}), u1 = UvAt({1, 1});
-    writer.AddImage(*sprite_, localRect(), {u0, u1}, color());
+    writer.AddImage(sprite_->region(), localRect(), {u0, u1}, color());
 }
 
 void UISprite::DrawFilled(UIQuadWriter& writer) const {
@@ -95,7 +95,7 @@ void UISprite::DrawFilled(UIQuadWriter& writer) const {
     if (invert_) lo[axis] = 1.0f - fillAmount_;
     else hi[axis] = fillAmount_;
     const glm::vec2 a = PointAt(lo), b = PointAt(hi);
-    writer.AddImage(*sprite_, {a, b}, {UvAt(lo), UvAt(hi)}, color());
+    writer.AddImage(sprite_->region(), {a, b}, {UvAt(lo), UvAt(hi)}, color());
 }
 
 void UISprite::DrawRadial(UIQuadWriter& writer) const {
@@ -111,7 +111,7 @@ void UISprite::DrawRadial(UIQuadWriter& writer) const {
         if (b <= a) continue;
         const glm::vec2 pa = EdgeOfSquare(a), pb = EdgeOfSquare(b);
         // Clockwise on screen: listed centre, b, a to run counter-clockwise.
-        writer.AddQuad(*sprite_, {PointAt(centre), PointAt(pb), PointAt(pa), PointAt(pa)},
+        writer.AddQuad(sprite_->region(), {PointAt(centre), PointAt(pb), PointAt(pa), PointAt(pa)},
                        {UvAt(centre), UvAt(pb), UvAt(pa), UvAt(pa)}, color());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/services/GameData.h"
+#include "game/meta/AppEventHandlerData.h"
 
 AppEventHandler* AppEventHandler::instance = nullptr;
 int AppEventHandler::RacesBetweenAds = 2;
@@ -91,6 +92,13 @@ void AppEventHandler::OnReward(OrvaneMediation::AdTypes adType, const std::strin
     LogAdEvent(zoneId, "OnReward", provider, adType);
     rewardedShow = true;
 }
+
+bool AppEventHandler::FirstTimeNewVersion() {
+    const std::string stored = GameData::LoadBundleVersion();
+    return !stored.empty() && stored != AppEventHandlerData::Instance()->BundleVersion();
+}
+
+void AppEventHandler::UpdateToNewVersion() { GameData::SaveBundleVersion(AppEventHandlerData::Instance()->BundleVersion()); }
 
 void AppEventHandler::CheckLoaded(engine::LoadContext& ctx) const {
     const bool hex = std::all_of(AppId.begin(), AppId.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });

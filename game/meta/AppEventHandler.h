@@ -49,6 +49,10 @@ public:
     static void ResetAdvertisingTimer() { totalTime = 0.0f; }
     // The saved "PlayerConnected" flag, not a live query of the games service.
     static bool IsPlayerGameCenterAuthenticated();
+    // A version was stored before and the build's differs: its news is pending.
+    static bool FirstTimeNewVersion();
+    // Stores the build's version (no flush).
+    static void UpdateToNewVersion();
     // Called by whoever shows an ad itself.
     void NotifyAdShown() { anuncio = false; }
 

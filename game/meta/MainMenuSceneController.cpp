@@ -78,5 +78,18 @@ void MainMenuSceneController::AnimationRace(int carIndex) {
     }
 }
 
+void MainMenuSceneController::InitVehicle(int i) {
+    engine::GameObject* model = Purchases::PurchasesManager::Instance()->Vehicles()[static_cast<std::size_t>(i)].Vehicle();
+    if (stagedVehicle && stagedVehicle.get() != model) stagedVehicle->SetActive(false);
+    model->SetActive(true);
+    stagedVehicle = model;
+}
+
+void MainMenuSceneController::TurnSelectedVehicleLightsOn() { SelectedVehicleController()->TurnHeadLightsOn(); }
+
+void MainMenuSceneController::EnablePilot() { SelectedVehicleController()->EnablePilot(); }
+
+void MainMenuSceneController::DisablePilot() { SelectedVehicleController()->DisablePilot(); }
+
 BV_REFLECT(MainMenuSceneController, engine::Behaviour, BV_FIELD(MainMenuSceneController, vehicleRaceAnimation),
            BV_FIELD(MainMenuSceneController, bankDoors), BV_FIELD(MainMenuSceneController, bankPolices))

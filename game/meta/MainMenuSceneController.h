@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/data/Reflect.h"
 
 namespace engine {
@@ -38,11 +39,19 @@ public:
     void EndAnimation();
     void DisableSkinDommy() {}
     void AnimationRace(int carIndex);
+    // The menu's look for the home panel; the idle drift and ambient effects come with the menu.
+    void InitMainMenuScene() {}
+    // Shows vehicle i's model where the menu stages it and hides the one staged before.
+    void InitVehicle(int i);
+    void TurnSelectedVehicleLightsOn();
+    void EnablePilot();
+    void DisablePilot();
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
     static Controller* SelectedVehicleController();
+    engine::Handle<engine::GameObject> stagedVehicle;
     static engine::Animation* CameraClips();
 };

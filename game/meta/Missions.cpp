@@ -1,6 +1,7 @@
 #include "game/meta/Missions.h"
 
 #include "game/core/services/GameData.h"
+#include "game/core/services/TranslationsManager.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ float Missions::PoliceHits() const { return GetMultipleRacesMissionProgress("TOT
 float Missions::GetMultipleRacesMissionProgress(const std::string& missionKey) const {
     const auto it = missionsProgress.find(missionKey);
     return it == missionsProgress.end() ? 0.0f : it->second;
+}
+
+bool Missions::IsMissionKeyActive(const std::string&) const { return false; }
+
+std::shared_ptr<engine::LanguageSource> Missions::GetLanguageSource() {
+    return TranslationsManager::Instance()->localizationSource;
 }
 
 BV_REFLECT(Missions, engine::Behaviour)

@@ -13,6 +13,8 @@
 #include "game/core/GameController.h"
 #include "game/meta/MainMenuSceneController.h"
 #include "game/opponents/ControllerEnemyFollow.h"
+#include "game/player/AnimatorController.h"
+#include "game/player/CharacterParticlesController.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 
@@ -60,6 +62,8 @@ void Controller::InitModel() {
     GetBoxCollider();
     anim = model ? model->gameObject()->GetComponentInChildren<engine::Animation>(true) : nullptr;
     if (model) wheels = model->gameObject()->GetComponentsInChildren<WheelRotation>(true);
+    particles = model ? model->gameObject()->GetComponentInChildren<CharacterParticlesController>(true) : nullptr;
+    animatorController = GetComponent<AnimatorController>();
     if (shadow) {
         iniShadowPos = shadow->localPosition();
         iniShadowRot = shadow->localRotation();
@@ -102,6 +106,10 @@ void Controller::StartRace() {
     if (auto* engineSound = GetComponent<engine::AudioSource>()) engineSound->SetEnabled(true);
     TurnPoliceLightsOff();
     TurnHeadLightsOn();
+    if (animatorController) {
+        animatorController->Resume();
+        animatorController->CharacterRun();
+    }
     directInput = DirectionInput::Null;
     if (IsPlayerCar() || typeid(*this) == typeid(ControllerEnemyFollow)) StartCoroutine(WaitStart());
 }
@@ -145,6 +153,7 @@ void Controller::UpdateSpeed() {
     if (const GameController* run = GameController::Instance(); run->IsDoingTutorial() && !IsSprintActive())
         PaceTutorial(*run, *race);
     speedMove = race->speed;
+    if (animatorController) animatorController->UpdateSpeed();
 }
 
 void Controller::PaceTutorial(const GameController& run, GameAttribute& race) {

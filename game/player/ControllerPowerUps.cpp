@@ -121,6 +121,12 @@ engine::Task Controller::CancelSprint() {
         }
         co_await engine::NextFrame{};
     }
+    if (!CameraFollow::Instance()) {
+        // Without a chase camera the sprint is over at once: its unspent time must not pass
+        // for a new sprint below, which would leave the car fast and sprinting for good.
+        sprintTime = std::min(sprintTime, 0.0f);
+        if (nitroLookOn) StopNitroLook();
+    }
     UpdateAnimationSpeed(1.0f);
     const GameAttribute* race = GameAttribute::Instance();
     const float normalSpeed = race ? race->GetSpeedWithoutEffects() : 0.0f;

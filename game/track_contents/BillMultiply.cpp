@@ -15,6 +15,7 @@ void BillMultiply::ItemGet(Controller* controller) {
     if (!Collects(controller)) return;
     GameController* run = GameController::Instance();
     run->billMultiplyValue = itemEffectValue;
+    controller->BillMultiply(duration);
     run->billOdds = 100.0f;
 }
 

@@ -25,8 +25,9 @@ void CoinMultiplier::SetItemType() {
 void CoinMultiplier::ItemGet(Controller* controller) {
     CollectableType::ItemGet(controller);
     if (!IsPlayerCar(controller) || !itemActive) return;
-    // The new factor replaces a running one; its countdown belongs to the car's power-ups.
+    // The new factor replaces a running one, and the car restarts the countdown.
     GameController::Instance()->coinMultiplyValue = itemEffectValue;
+    controller->CoinMultiply(duration);
     coinMaterial->SetColor(multiplierColor);
     OnCoinMultiplierActive.Raise();
 }

@@ -11,7 +11,7 @@ void MagnetItem::SetItemType() { itemType = TypeItem::ItemMagnet; }
 
 void MagnetItem::ItemGet(Controller* controller) {
     CollectableType::ItemGet(controller);
-    if (!Collects(controller)) return;
+    if (Collects(controller)) controller->Magnet(duration);
 }
 
 BV_REFLECT(MagnetItem, CollectableType)

@@ -21,6 +21,7 @@ void ScoreMultiplier::ItemGet(Controller* controller) {
     CollectableType::ItemGet(controller);
     if (!Collects(controller)) return;
     GameAttribute::Instance()->multiplyValue = itemEffectValue;
+    controller->Multiply(duration);
 }
 
 BV_REFLECT(ScoreMultiplier, CollectableType)

@@ -11,15 +11,17 @@
 #include "game/meta/Missions.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/player/Controller.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/ui/BoosterTimerViewController.h"
+#include "game/ui/Dialog.h"
+#include "game/ui/GUIBlur.h"
+#include "game/ui/GUICallbacks.h"
+#include "game/ui/GUIWait.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
 
 namespace {
-
-void SetActiveIfPresent(engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
-
-bool IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); }
 
 void PlaySound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
@@ -46,23 +48,83 @@ engine::Task WhileOpen(const GUIController& gui, bool (GUIController::*isOpen)()
 
 GUIController* GUIController::instance = nullptr;
 
-void GUIController::Awake() { instance = this; }
+void GUIController::SetActiveIfPresent(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+bool GUIController::IsOpen(const engine::GameObject* panel) { return panel && panel->activeInHierarchy(); }
+
+GUIController::GUIController() {
+    RegisterMethod("ClosePanelNews", [this] { ClosePanelNews(); });
+    RegisterMethod("ClosePanelWait", [this] { ClosePanelWait(); });
+    RegisterMethod("OnDialogDone", [] { Dialog::OnDialogDone(); });
+    RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
+}
+
+void GUIController::Awake() {
+    instance = this;
+    EnableAndroidGUI();
+    DisableTweens();
+    SetActiveIfPresent(countDownAnim, false);
+    SetActiveIfPresent(goAnim, false);
+}
 
 void GUIController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 void GUIController::Start() {
+    for (engine::GameObject* camera : {cameraScore, cameraShop, cameraItemBox}) SetActiveIfPresent(camera, false);
+    if (cameraShop) cameraShopIniPos = cameraShop->transform()->position();
+    blurGUI = cameraGUI ? cameraGUI->GetComponent<GUIBlur>() : nullptr;
+    blurGUI3D = cameraGUI3D ? cameraGUI3D->GetComponent<GUIBlur>() : nullptr;
+    DisableBlur();
+    KeepDialogLayout();
+    SetTotalCoins(GameData::LoadCoin());
+    SetTotalBills(GameData::LoadBill());
+    FillPackLabels();
+    InitTweens();
+    SetHighScore(GameData::LoadHighScore());
+    for (engine::GameObject* banner : banners) SetActiveIfPresent(banner, false);
+    SetAllPanelsActiveIf(false);
     // Until the tutorial has been played the first race starts by itself, without the home panel.
-    if (GameData::LoadTutorial())
+    if (GameData::LoadTutorial()) {
+        SetSceneIni();
         StartCoroutine(waitInitForStartingTutorial());
-    else
+    } else {
         OpenPanelIni();
+    }
+    OnLoadScreenDisappeared.Raise();
+    SetActiveIfPresent(cameraGUI3D, true);
 }
 
 engine::Task GUIController::waitInitForStartingTutorial() {
     co_await engine::WaitForFixedUpdate{};
-    Play();
+    if (GUICallbacks* callbacks = GUICallbacks::Instance())
+        callbacks->OnClickPlay();
+    else
+        Play();
+}
+
+void GUIController::Update() {
+    if (PatternSystem* track = PatternSystem::Instance(); track && track->GetLoadingComplete()) {
+        timeNews += engine::Time::deltaTime();
+        if (timeNews > waitNews && IsPanelIni()) OpenPanelNews();
+    }
+    const GameController* run = GameController::Instance();
+    if (run && run->IsPlaying() && engine::Time::time() - updateTime > 0.01f) {
+        updateTime = engine::Time::time();
+        RefreshHud();
+        FlashScore();
+        UpdateConsumiblesBtt();
+        WaitForResume();
+        WaitForTextAdd();
+    }
+    UpdateBoxScreen();
+    UpdateDailyMissionGUI();
+    UpdateCollectMissionGUI();
+    if (IsPanelInfoMission()) CheckCloseInfoMissionScreen();
+    if (IsPanelInfoRecord()) CheckCloseInfoRecordScreen();
 }
 
 bool GUIController::IsPanelIni() const { return IsOpen(panelIni); }
@@ -72,21 +134,11 @@ bool GUIController::IsPanelReward() const { return IsOpen(panelReward); }
 bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
 bool GUIController::IsPanelInfoRecord() const { return IsOpen(panelInfoRecord); }
 
-void GUIController::SetAllPanelsActiveIf(bool show) {
-    for (engine::GameObject* panel : {panelIni, panelPlay, panelSaveMe, panelScore, panelReward, panelInfoRecord})
-        SetActiveIfPresent(panel, show);
-}
-
 void GUIController::Play() {
     SetAllPanelsActiveIf(false);
     GameController* run = GameController::Instance();
     run->EndPlaying();
     run->StartCoroutine(run->Play());
-}
-
-void GUIController::OpenPanelIni() {
-    SetAllPanelsActiveIf(false);
-    SetActiveIfPresent(panelIni, true);
 }
 
 void GUIController::OpenPanelPlay() {
@@ -257,4 +309,4 @@ BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), 
            BV_FIELD(GUIController, panelInfoRecord), BV_FIELD(GUIController, goAnim),
            BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
            BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),
-           BV_FIELD(GUIController, showConsumiblesDuration))
+           BV_FIELD(GUIController, showConsumiblesDuration), BV_FIELD(GUIController, cameraScore), BV_FIELD(GUIController, cameraShop), BV_FIELD(GUIController, cameraItemBox), BV_FIELD(GUIController, cameraGUI), BV_FIELD(GUIController, cameraGUI3D), BV_FIELD(GUIController, panelPlayer), BV_FIELD(GUIController, panelCar), BV_FIELD(GUIController, panelSkin), BV_FIELD(GUIController, panelUpgrades), BV_FIELD(GUIController, panelMission), BV_FIELD(GUIController, panelMissionGP), BV_FIELD(GUIController, panelMissionDaily), BV_FIELD(GUIController, panelMissionCollect), BV_FIELD(GUIController, panelShop), BV_FIELD(GUIController, panelCoins), BV_FIELD(GUIController, panelBills), BV_FIELD(GUIController, panelBuyConsum), BV_FIELD(GUIController, panelBuyBox), BV_FIELD(GUIController, panelBuyBoxInfo), BV_FIELD(GUIController, panelOptions), BV_FIELD(GUIController, panelNews), BV_FIELD(GUIController, panelPause), BV_FIELD(GUIController, panelConsumibles), BV_FIELD(GUIController, panelInfoMission), BV_FIELD(GUIController, panelRateMe), BV_FIELD(GUIController, panelDialog), BV_FIELD(GUIController, dialogTitle), BV_FIELD(GUIController, dialogMessage), BV_FIELD(GUIController, dialogYes), BV_FIELD(GUIController, dialogNo), BV_FIELD(GUIController, totalCoins), BV_FIELD(GUIController, totalBills), BV_FIELD(GUIController, consTotalCoins), BV_FIELD(GUIController, freeBoxButton), BV_FIELD(GUIController, freeBoxFirstText), BV_FIELD(GUIController, freeBoxText), BV_FIELD(GUIController, mailButton), BV_FIELD(GUIController, playLabel), BV_FIELD(GUIController, highscore3D), BV_FIELD(GUIController, highscore3D_back), BV_FIELD(GUIController, facebookButton), BV_FIELD(GUIController, twitterButton), BV_FIELD(GUIController, googlePlusButton), BV_FIELD(GUIController, facebookRw), BV_FIELD(GUIController, twitterRw), BV_FIELD(GUIController, googlePlusRw), BV_FIELD(GUIController, carSpark), BV_FIELD(GUIController, skinSpark), BV_FIELD(GUIController, upgradeSpark), BV_FIELD(GUIController, buySkinBtt), BV_FIELD(GUIController, buyCarBtt), BV_FIELD(GUIController, buyUpgradeBtt), BV_FIELD(GUIController, buyMissionGpBtt), BV_FIELD(GUIController, buyMissionDailyBtt), BV_FIELD(GUIController, buyMissionCollectBtt), BV_FIELD(GUIController, buyCoinsBtt), BV_FIELD(GUIController, buyBillsBtt), BV_FIELD(GUIController, buyConsumBtt), BV_FIELD(GUIController, buyBoxBtt), BV_FIELD(GUIController, gpSpark), BV_FIELD(GUIController, dailySpark), BV_FIELD(GUIController, weeklySpark), BV_FIELD(GUIController, consumSpark), BV_FIELD(GUIController, boxSpark), BV_FIELD(GUIController, coinSpark), BV_FIELD(GUIController, billSpark), BV_FIELD(GUIController, impulseSpark), BV_FIELD(GUIController, shieldSpark), BV_FIELD(GUIController, fullmultSpark), BV_FIELD(GUIController, dailyHubSpark), BV_FIELD(GUIController, rewardHubSpark), BV_FIELD(GUIController, billIconSpark), BV_FIELD(GUIController, collectIconSpark), BV_FIELD(GUIController, soundBttMM), BV_FIELD(GUIController, soundBttGP), BV_FIELD(GUIController, restoreButton), BV_FIELD(GUIController, restoreLabel), BV_FIELD(GUIController, leaderboardText), BV_FIELD(GUIController, soundOptions), BV_FIELD(GUIController, rankingOptions), BV_FIELD(GUIController, rateUsOptions), BV_FIELD(GUIController, restoreOptions), BV_FIELD(GUIController, waitNews), BV_FIELD(GUIController, guiWait), BV_FIELD(GUIController, countDownAnim), BV_FIELD(GUIController, banners), BV_FIELD(GUIController, buyCoinsAmount), BV_FIELD(GUIController, buyBillsAmount), BV_FIELD(GUIController, buyCoinsPrice), BV_FIELD(GUIController, buyBillsPrice), BV_FIELD(GUIController, score), BV_FIELD(GUIController, coins), BV_FIELD(GUIController, bills), BV_FIELD(GUIController, collects))

@@ -1,24 +1,142 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/data/Reflect.h"
+
+namespace engine {
+class TextMesh;
+class TweenPosition;
+class UIButton;
+class UILabel;
+class UITweener;
+}
+class GUIBlur;
+class GUIWait;
 
 // The one GUI object: it owns and switches every panel. A panel counts as open while its
 // object is active in the hierarchy.
 //
-// Grown so far: the panels the run opens and closes (home, race HUD, save-me, reward,
-// score), the pause and consumables buttons, the tutorial layer and the start of a run
-// from the menu. The widgets are not built yet: HUD operations that only change what a
-// label or an icon shows write one debug line where that widget belongs.
+// The frame: the panel set and its openers (a top-level opener hides every panel first; a
+// tab opener switches its tab, its button and its spark against its sisters; an overlay
+// shows over what is open), start-up, the HUD refresh, the home, garage, options and news
+// panels, the dialog panel and the shared tween, blur and label operations. The screens of
+// the race (HUD pop-ups, pause, save-me, end of race) still write one debug line where a
+// widget of theirs belongs.
 class GUIController : public engine::Behaviour {
     BV_COMPONENT(GUIController)
 public:
     enum class RewardType { Box = 0, Collect = 1, DailyMission = 2 };
 
+    using LoadScreenDisappearedEventHandler = engine::Event<>;
+
     static GUIController* instance;
     static GUIController* Instance() { return instance; }
+    // The render layer of the garage's vehicle model, seen only by cameraShop.
+    static constexpr int playerLayer = 10;
+
+    GUIController();
+
+    engine::GameObject* cameraScore = nullptr;
+    engine::GameObject* cameraShop = nullptr;
+    engine::GameObject* cameraItemBox = nullptr;
+    engine::GameObject* cameraGUI = nullptr;
+    engine::GameObject* cameraGUI3D = nullptr;
+    glm::vec3 cameraShopIniPos{0.0f};
+    engine::GameObject* panelPlayer = nullptr;
+    engine::GameObject* panelCar = nullptr;
+    engine::GameObject* panelSkin = nullptr;
+    engine::GameObject* panelUpgrades = nullptr;
+    engine::GameObject* panelMission = nullptr;
+    engine::GameObject* panelMissionGP = nullptr;
+    engine::GameObject* panelMissionDaily = nullptr;
+    engine::GameObject* panelMissionCollect = nullptr;
+    engine::GameObject* panelShop = nullptr;
+    engine::GameObject* panelCoins = nullptr;
+    engine::GameObject* panelBills = nullptr;
+    engine::GameObject* panelBuyConsum = nullptr;
+    engine::GameObject* panelBuyBox = nullptr;
+    engine::GameObject* panelBuyBoxInfo = nullptr;
+    engine::GameObject* panelOptions = nullptr;
+    engine::GameObject* panelNews = nullptr;
+    engine::GameObject* panelPause = nullptr;
+    engine::GameObject* panelConsumibles = nullptr;
+    engine::GameObject* panelInfoMission = nullptr;
+    engine::GameObject* panelRateMe = nullptr;
+    engine::UIButton* mailButton = nullptr;
+    engine::UILabel* playLabel = nullptr;
+    engine::TextMesh* highscore3D = nullptr;
+    engine::TextMesh* highscore3D_back = nullptr;
+    engine::GameObject* facebookButton = nullptr;
+    engine::GameObject* twitterButton = nullptr;
+    engine::GameObject* googlePlusButton = nullptr;
+    engine::UILabel* facebookRw = nullptr;
+    engine::UILabel* twitterRw = nullptr;
+    engine::UILabel* googlePlusRw = nullptr;
+    bool animIniDone = false;
+    engine::GameObject* carSpark = nullptr;
+    engine::GameObject* skinSpark = nullptr;
+    engine::GameObject* upgradeSpark = nullptr;
+    engine::UIButton* buySkinBtt = nullptr;
+    engine::UIButton* buyCarBtt = nullptr;
+    engine::UIButton* buyUpgradeBtt = nullptr;
+    engine::UIButton* buyMissionGpBtt = nullptr;
+    engine::UIButton* buyMissionDailyBtt = nullptr;
+    engine::UIButton* buyMissionCollectBtt = nullptr;
+    engine::UIButton* buyCoinsBtt = nullptr;
+    engine::UIButton* buyBillsBtt = nullptr;
+    engine::UIButton* buyConsumBtt = nullptr;
+    engine::UIButton* buyBoxBtt = nullptr;
+    engine::GameObject* gpSpark = nullptr;
+    engine::GameObject* dailySpark = nullptr;
+    engine::GameObject* weeklySpark = nullptr;
+    engine::GameObject* consumSpark = nullptr;
+    engine::GameObject* boxSpark = nullptr;
+    engine::GameObject* coinSpark = nullptr;
+    engine::GameObject* billSpark = nullptr;
+    engine::GameObject* impulseSpark = nullptr;
+    engine::GameObject* shieldSpark = nullptr;
+    engine::GameObject* fullmultSpark = nullptr;
+    engine::GameObject* dailyHubSpark = nullptr;
+    engine::GameObject* rewardHubSpark = nullptr;
+    engine::GameObject* billIconSpark = nullptr;
+    engine::GameObject* collectIconSpark = nullptr;
+    engine::GameObject* soundBttMM = nullptr;
+    engine::GameObject* soundBttGP = nullptr;
+    engine::GameObject* restoreButton = nullptr;
+    engine::GameObject* restoreLabel = nullptr;
+    engine::GameObject* leaderboardText = nullptr;
+    engine::GameObject* soundOptions = nullptr;
+    engine::GameObject* rankingOptions = nullptr;
+    engine::GameObject* rateUsOptions = nullptr;
+    engine::GameObject* restoreOptions = nullptr;
+    float openOptionsTime = -1.0f;
+    float waitNews = 3.0f;
+    float timeNews = 0.0f;
+    float updateTime = 0.0f;
+    GUIWait* guiWait = nullptr;
+    GUIBlur* blurGUI = nullptr;
+    GUIBlur* blurGUI3D = nullptr;
+    engine::GameObject* countDownAnim = nullptr;
+    std::vector<engine::GameObject*> banners;
+    std::vector<engine::UILabel*> buyCoinsAmount;
+    std::vector<engine::UILabel*> buyBillsAmount;
+    std::vector<engine::UILabel*> buyCoinsPrice;
+    std::vector<engine::UILabel*> buyBillsPrice;
+    // The HUD labels refreshed during a race.
+    engine::UILabel* score = nullptr;
+    engine::UILabel* coins = nullptr;
+    engine::UILabel* bills = nullptr;
+    engine::UILabel* collects = nullptr;
+    LoadScreenDisappearedEventHandler OnLoadScreenDisappeared;
+    std::function<void()> OnPlayerOpenedBox = [] {};
 
     engine::GameObject* panelIni = nullptr;
     engine::GameObject* panelPlay = nullptr;
@@ -26,6 +144,20 @@ public:
     engine::GameObject* panelReward = nullptr;
     engine::GameObject* panelScore = nullptr;
     engine::GameObject* panelInfoRecord = nullptr;  // the new-record screen
+    engine::GameObject* panelDialog = nullptr;
+    engine::UILabel* dialogTitle = nullptr;
+    engine::UILabel* dialogMessage = nullptr;
+    engine::UILabel* dialogYes = nullptr;  // its parent is the yes button's background
+    engine::UILabel* dialogNo = nullptr;   // its parent is the no button
+    // The yes background's left and right anchor offsets as laid out, kept at start.
+    int dialogYesAnchorLeft = 0;
+    int dialogYesAnchorRight = 0;
+    std::vector<engine::UILabel*> totalCoins;
+    std::vector<engine::UILabel*> totalBills;
+    engine::UILabel* consTotalCoins = nullptr;
+    engine::UIButton* freeBoxButton = nullptr;
+    engine::UILabel* freeBoxFirstText = nullptr;
+    engine::UILabel* freeBoxText = nullptr;
     engine::GameObject* goAnim = nullptr;           // the "Go" sign at the tutorial's end
     engine::GameObject* pauseBtt = nullptr;
     engine::GameObject* showConsumibles = nullptr;
@@ -51,6 +183,109 @@ public:
     bool IsPanelReward() const;
     bool IsPanelScore() const;
     bool IsPanelInfoRecord() const;
+    bool IsPanelDialog() const;
+    bool IsPanelPlayer() const;
+    bool IsPanelCar() const;
+    bool IsPanelSkin() const;
+    bool IsPanelUpgrades() const;
+    bool IsPanelMission() const;
+    bool IsPanelMissionGP() const;
+    bool IsPanelMissionDaily() const;
+    bool IsPanelMissionCollect() const;
+    bool IsPanelShop() const;
+    bool IsPanelCoins() const;
+    bool IsPanelBills() const;
+    bool IsPanelBuyConsum() const;
+    bool IsPanelBuyBox() const;
+    bool IsPanelBuyBoxInfo() const;
+    bool IsPanelOptions() const;
+    bool IsPanelNews() const;
+    bool IsPanelPause() const;
+    bool IsPanelConsumibles() const;
+    bool IsPanelInfoMission() const;
+    bool IsPanelRateMe() const;
+    bool IsPanelWait() const;
+    // The reward or the shop panel is open.
+    bool PlayerIsOnPremiunScreen() const;
+    // The report name of the first open panel in a fixed order ("News" before "Pause" ...),
+    // "Unknown" when none is open.
+    std::string GetActivePanelName() const;
+
+    // Every panel of the set on or off; the skins tab keeps its state. Hiding also hides the
+    // wait panel, the shop camera and the 3D high score, and turns the blur off.
+    void SetAllPanelsActiveIf(bool show);
+    void HideAll() { SetAllPanelsActiveIf(false); }
+    void ShowAll() { SetAllPanelsActiveIf(true); }
+
+    // Garage, options, news.
+    void OpenPanelPlayer();
+    void OpenPanelCar();
+    void OpenPanelSkin();
+    void OpenPanelOffers();
+    void OpenPanelOptions();
+    // Once per new version, blurred; a first install stores the version silently.
+    void OpenPanelNews();
+    void ClosePanelNews();
+    // Shop and mission pages at frame level: the store and mission contents fill them.
+    // The shop ends a live race first.
+    void OpenPanelShop();
+    void OpenPanelCoins();
+    void OpenPanelBills();
+    void OpenPanelBuyConsum();
+    void OpenPanelBuyBox();
+    void OpenPanelMission();
+    void OpenPanelMissionGP(bool logScreen = true);
+    void OpenPanelMissionDaily();
+    void OpenPanelMissionCollect();
+    void OpenPanelWait();
+    void ClosePanelWait();
+
+    // Home.
+    // Stages the selected vehicle when owned, else buys (selects) vehicle 0.
+    void SetSceneIni();
+    void SetHighScore(int n);
+    void UpdateSoundBtt();
+    void EnableMailBtt();
+    void DisableMailBtt();
+    void FreeBox() {}
+    void EnableAndroidGUI();
+    void EnableiOSGUI();
+    std::map<std::string, engine::GameObject*> GetSocialButtons() const;
+    std::map<std::string, engine::UILabel*> GetSocialRewardLabels() const;
+
+    void EnableBlur();
+    void DisableBlur();
+    bool IsBlurEnabled() const;
+
+    // Rewound and played forward; nothing for none.
+    static void PlayTween(engine::UITweener* tweener);
+    static void DisableTween(engine::TweenPosition* positionTween);
+    void DisableTweens();
+    void InitTweens();
+    // Re-based on the laid-out position c: from c to e + (c - f) ...
+    static void InitTweenFrom(engine::TweenPosition* positionTween);
+    // ... or from f + (c - e) to c.
+    static void InitTweenTo(engine::TweenPosition* positionTween);
+    static void setDownBarButtonSelected(engine::UIButton* button);
+    static void setDownBarButtonUnselected(engine::UIButton* button);
+    // Puts a 3D object where GUI position p shows on screen, 2 units past cameraGUI3D's near plane.
+    void Set3D(const glm::vec3& guiPosition, engine::GameObject* object3D) const;
+    void EnableCameraGUI3D();
+    bool ShowRecordLabel() const { return showRecordLabel; }
+    void SetShowRecordLabel(bool value) { showRecordLabel = value; }
+
+    // The dialog panel: one centred yes button when `no` is empty. Blurs what lies behind.
+    void OpenPanelDialog(const std::string& title, const std::string& message, const std::string& yes,
+                         const std::string& no);
+    void ClosePanelDialog();
+
+    // Every label of the saved totals.
+    void SetTotalCoins(int n);
+    void SetTotalBills(int n);
+    void EnableFreeBoxBtt();
+    void DisableFreeBoxBtt();
+    // The mission panels' rows.
+    void UpdateMissions();
 
     // From the menu into the run intro.
     void Play();
@@ -107,10 +342,43 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    // The references the frame cannot run without: the tab buttons' "Active" child and
+    // position tween, the sound toggles' "ON" and "OFF".
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
-    void SetAllPanelsActiveIf(bool show);
+    // A tab with its page, its down-bar button and its spark.
+    struct Tab {
+        engine::GameObject* page;
+        engine::UIButton* button;
+        engine::GameObject* spark;
+    };
+    static void SetActiveIfPresent(engine::GameObject* go, bool active);
+    static bool IsOpen(const engine::GameObject* panel);
+    std::vector<engine::GameObject*> TabButtonObjects() const;
+    // The mail, social and option buttons: they slide into where they are laid out.
+    std::vector<engine::GameObject*> SlideInObjects() const;
+    std::vector<Tab> GarageTabs() const;
+    std::vector<Tab> ShopTabs() const;
+    std::vector<Tab> MissionTabs() const;
+    // Opens tab `open` of the set: its page on, its button's and spark's tweens restarted, the
+    // button marked selected; the sisters off, rewound, stopped and unselected.
+    void SwitchTab(const std::vector<Tab>& tabs, std::size_t open, const char* screenName);
+    void RefreshHud();
+    void FillPackLabels();
+    void KeepDialogLayout();
+    // The race screens' frame steps (HUD, pause, box opening, missions) plug in here.
+    void FlashScore() {}
+    void UpdateConsumiblesBtt() {}
+    void WaitForResume() {}
+    void WaitForTextAdd() {}
+    void UpdateBoxScreen() {}
+    void UpdateDailyMissionGUI() {}
+    void UpdateCollectMissionGUI() {}
+    void CheckCloseInfoMissionScreen() {}
+    void CheckCloseInfoRecordScreen() {}
     std::string ScoreRewardText(bool multiplyActive) const;
     engine::Task waitInitForStartingTutorial();
 };

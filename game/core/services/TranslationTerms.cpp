@@ -34,12 +34,16 @@ std::string Missing(std::string_view term, const std::string& why) {
     return engine::DataError(TranslationsManager::kSourcePath, "", "", "missing term '" + std::string(term) + "' (" + why + ")").what();
 }
 
-// How many vehicles the catalogue lists; none when it does not read (its own check says why).
-std::size_t CatalogueVehicles() {
+// How many vehicles and skins the catalogue file lists; the catalogue's own check judges the rest.
+std::pair<std::size_t, std::size_t> CatalogueEntries() {
     try {
-        return Purchases::PurchasesManager::Load()->vehicles.size();
+        const nlohmann::json data = engine::Resources::LoadJson(Purchases::PurchasesManager::kResourcePath);
+        auto count = [&data](const char* list) {
+            return data.is_object() && data.contains(list) && data.at(list).is_array() ? data.at(list).size() : 0;
+        };
+        return {count("vehicles"), count("characters")};
     } catch (const engine::DataError&) {
-        return 0;
+        return {0, 0};
     }
 }
 
@@ -66,12 +70,16 @@ std::vector<std::string> CheckData(const std::filesystem::path&) {
     const engine::LanguageSource source = engine::LanguageSourceReader::Read(text, file).source;
     for (std::string_view term : kNamed)
         if (!source.HasTerm(term)) lines.push_back(Missing(term, "the game shows it"));
-    const std::size_t vehicles = CatalogueVehicles();
-    for (std::size_t i = 0; i < vehicles; ++i) {
-        const std::string term = EntryName(kVehicleNamePrefix, i);
-        if (!source.HasTerm(term))
-            lines.push_back(Missing(term, "the name of vehicles[" + std::to_string(i) + "] in " + std::string(Purchases::PurchasesManager::kResourcePath)));
-    }
+    const auto [vehicles, skins] = CatalogueEntries();
+    const std::pair<std::string_view, std::size_t> lists[] = {{kVehicleNamePrefix, vehicles}, {kSkinNamePrefix, skins}};
+    for (const auto& [prefix, count] : lists)
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string term = EntryName(prefix, i);
+            const char* list = prefix == kVehicleNamePrefix ? "vehicles[" : "characters[";
+            if (!source.HasTerm(term))
+                lines.push_back(Missing(term, "the name of " + std::string(list) + std::to_string(i) + "] in " +
+                                                  std::string(Purchases::PurchasesManager::kResourcePath)));
+        }
     return lines;
 }
 

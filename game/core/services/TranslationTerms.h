@@ -12,6 +12,7 @@
 namespace TranslationTerms {
 
 inline constexpr std::string_view kVehicleNamePrefix = "CARS/CAR_";
+inline constexpr std::string_view kSkinNamePrefix = "SKINS/SKIN_";
 
 // Every fixed term id the game's code names, in no particular order.
 std::span<const std::string_view> Named();

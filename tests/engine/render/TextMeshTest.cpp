@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextureAtlas.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace {
@@ -66,13 +66,18 @@ TEST_F(TextMeshTest, LinesStackDownwardsAndAlignWithinTheWidestLine) {
     EXPECT_NEAR(lastGlyph().max.x, wide, 1e-4f);
 }
 
-TEST_F(TextMeshTest, SpacesTakeRoomButNoQuadAndUnknownCharactersShowAsAQuestionMark) {
+TEST_F(TextMeshTest, SpacesTakeRoomButNoQuadAndAccentedLettersHaveGlyphsOfTheirOwn) {
     engine::TextMesh* t = MakeText("A B");
     EXPECT_EQ(t->glyphs().size(), 2u);
-    t->text = "\xC3\xA9";  // one two-byte character
-    ASSERT_EQ(t->glyphs().size(), 1u);
-    const auto& question = engine::GlyphAtlas::Default().Find(U'?');
-    EXPECT_EQ(t->glyphs()[0].uvMin, question.uvMin);
+    const auto uvOfOnly = [&](const char* text) {
+        t->text = text;
+        EXPECT_EQ(t->glyphs().size(), 1u);
+        return t->glyphs().empty() ? glm::vec2(-1.0f) : t->glyphs()[0].uvMin;
+    };
+    const glm::vec2 accented = uvOfOnly("\xC3\xA9");  // one two-byte character
+    EXPECT_NE(accented, uvOfOnly("e"));
+    EXPECT_NE(accented, uvOfOnly("?"));
+    EXPECT_EQ(uvOfOnly("\xC3\xA9"), accented);
 }
 
 TEST_F(TextMeshTest, VisibleTextIsOneDrawWhateverItsLength) {

@@ -41,7 +41,7 @@ TEST_F(UIPanelClipTest, QuadsBelowAClippingPanelCarryTheIntersectionOfEveryClipA
     EXPECT_EQ(quads[0].clip, glm::vec4(220, 430, 320, 530));
     EXPECT_EQ(quads[1].clip, glm::vec4(280, 460, 320, 500));
     EXPECT_FALSE(quads[2].clipped());
-    EXPECT_EQ(quads[2].texture, static_cast<const engine::OverlayTexture*>(outside->sprite()));
+    EXPECT_TRUE(ui_tests::DrawsFrom(quads[2], outside->sprite()->region()));
     (void)deep;
 }
 

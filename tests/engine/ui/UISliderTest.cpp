@@ -84,7 +84,7 @@ TEST_F(UISliderTest, TheThumbSitsAtTheEndOfTheFill) {
     const auto quads = Collect();
     ASSERT_FALSE(quads.empty());
     const ui_tests::ScreenBox thumb = ui_tests::BoxOf(quads.back());
-    EXPECT_EQ(quads.back().texture, slider->thumbSprite());
+    EXPECT_TRUE(ui_tests::DrawsFrom(quads.back(), slider->thumbSprite()->region()));
     ui_tests::ExpectNear(thumb.min, {250, 460});
     ui_tests::ExpectNear(thumb.max, {290, 500});
 }

@@ -34,10 +34,11 @@ TEST_F(UISpriteTest, ASolidSpriteIsOneQuadOverItsRectangleOnScreen) {
     ExpectNear(q.corners[1], {340, 490});
     ExpectNear(q.corners[2], {340, 550});
     ExpectNear(q.corners[3], {240, 550});
-    ExpectNear(q.uv[0], {0, 1});  // the picture's bottom row at the bottom
-    ExpectNear(q.uv[2], {1, 0});
+    const engine::TextureRegion& white = SpriteLibrary::Find("white")->region();
+    ExpectNear(ui_tests::UvIn(white, q.uv[0]), {0, 1});  // the picture's bottom row at the bottom
+    ExpectNear(ui_tests::UvIn(white, q.uv[2]), {1, 0});
     EXPECT_EQ(q.color, glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(q.texture, SpriteLibrary::Find("white"));
+    EXPECT_EQ(q.texture, white.texture);
 }
 
 TEST_F(UISpriteTest, BordersKeepTheirSizeWhenStretchedAndShrinkTogetherWhenSmall) {
@@ -59,8 +60,9 @@ TEST_F(UISpriteTest, BordersKeepTheirSizeWhenStretchedAndShrinkTogetherWhenSmall
         const ui_tests::ScreenBox corner = BoxOf(quads.front());
         ExpectNear(corner.max - corner.min, glm::vec2(c.corner));
         ExpectNear(corner.min, glm::vec2(270, 480) - c.size * 0.5f);
-        ExpectNear(quads.front().uv[0], {0, 1});
-        ExpectNear(quads.front().uv[2], {16.0f / 64.0f, 1.0f - 16.0f / 64.0f});
+        const engine::TextureRegion& region = s->sprite()->region();
+        ExpectNear(ui_tests::UvIn(region, quads.front().uv[0]), {0, 1});
+        ExpectNear(ui_tests::UvIn(region, quads.front().uv[2]), {16.0f / 64.0f, 1.0f - 16.0f / 64.0f});
         ExpectNear(BoxOf(quads.back()).max, glm::vec2(270, 480) + c.size * 0.5f);
         world().DestroyImmediate(s->gameObject());
     }
@@ -121,8 +123,9 @@ TEST_F(UISpriteFillTest, ALinearFillCoversItsShareFromTheStartOrInvertedFromTheE
         ExpectNear(BoxOf(quads[0]).min, c.min);
         ExpectNear(BoxOf(quads[0]).max, c.max);
         // The picture is cut with the rectangle, not squeezed into it.
-        EXPECT_NEAR(std::abs(quads[0].uv[2].x - quads[0].uv[0].x) * std::abs(quads[0].uv[2].y - quads[0].uv[0].y),
-                    0.25f, 1e-5f);
+        const engine::TextureRegion& region = s->sprite()->region();
+        const glm::vec2 span = ui_tests::UvIn(region, quads[0].uv[2]) - ui_tests::UvIn(region, quads[0].uv[0]);
+        EXPECT_NEAR(std::abs(span.x * span.y), 0.25f, 1e-4f);
         world().DestroyImmediate(s->gameObject());
     }
 }
@@ -166,8 +169,9 @@ TEST_F(UISpriteFillTest, AFlippedSpriteMirrorsItsPictureInEveryType) {
         const auto quads = Collect();
         ASSERT_FALSE(quads.empty());
         // The left-most piece shows the picture's right edge.
-        EXPECT_FLOAT_EQ(quads.front().uv[0].x, 1.0f);
-        EXPECT_LT(quads.front().uv[1].x, 1.0f);
+        const engine::TextureRegion& region = s->sprite()->region();
+        EXPECT_NEAR(ui_tests::UvIn(region, quads.front().uv[0]).x, 1.0f, 1e-4f);
+        EXPECT_LT(ui_tests::UvIn(region, quads.front().uv[1]).x, 1.0f);
         world().DestroyImmediate(s->gameObject());
     }
 }

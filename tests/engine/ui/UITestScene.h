@@ -14,6 +14,7 @@
 #include "engine/render/OverlayQuad.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Font.h"
+#include "engine/render/TextureRegion.h"
 #include "engine/ui/UIRoot.h"
 #include "tests/support/WorldFixture.h"
 
@@ -82,6 +83,21 @@ inline int ChannelAt(const engine::Image& image, int x, int y, int channel) {
 inline void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// A quad's uv (atlas texture coordinates) as a share of `region`: 0..1 across it, rows top down.
+inline glm::vec2 UvIn(const engine::TextureRegion& region, glm::vec2 uv) {
+    return (uv - region.uvMin) / (region.uvMax - region.uvMin);
+}
+
+// Whether the quad's every uv lies inside `region` (it draws from that picture).
+inline bool DrawsFrom(const engine::OverlayQuad& quad, const engine::TextureRegion& region) {
+    if (quad.texture != region.texture) return false;
+    for (const glm::vec2& uv : quad.uv) {
+        const glm::vec2 at = UvIn(region, uv);
+        if (at.x < -1e-4f || at.y < -1e-4f || at.x > 1.0f + 1e-4f || at.y > 1.0f + 1e-4f) return false;
+    }
+    return true;
 }
 
 // A quad's extent on screen (its corners' bounding box).

@@ -30,7 +30,8 @@ TEST_P(CrossStopsDataTest, CrossingStopsAreCheckedWhenTheSceneLoads) {
           "moreEnemiesTimeMin": [70], "moreEnemiesTimeMax": [90], "crossStops": )") +
                                       c.crossStops + R"(}]},
         {"name": "Camera", "components": [{"type": "CameraFollow"}]},
-        {"name": "ShopCharacter", "components": [{"type": "ShopCharacter"}]}]})");
+        {"name": "ShopCharacter", "components": [{"type": "ShopCharacter", "nitroLevels": [{"price": 1}],
+          "shieldLevels": [{"price": 1}], "multScoreLevels": [{"price": 1}]}]}]})");
     engine::InertScene scratch("Run");
     try {
         engine::SceneLoader::BuildScene(scratch.scene(), "scenes/Run.json");

@@ -10,13 +10,14 @@ namespace {
 class ShopSelectionTest : public testing_support::GameSceneFixture,
                           public ::testing::WithParamInterface<int> {};
 
-TEST_P(ShopSelectionTest, ASavedVehicleOutsideTheCatalogueSelectsTheNearestOne) {
+TEST_P(ShopSelectionTest, ASavedVehicleOutsideTheCatalogueReadsAsTheFreeDefault) {
     GameData::SaveSelectPlayer(GetParam());
+    GameData::SaveUnlockCar(true, 1);
     LoadMenu();
 
     const int vehicles = static_cast<int>(Purchases::PurchasesManager::Instance()->Vehicles().size());
     const int selected = ShopCharacter::Instance()->GetSelectedCar();
-    EXPECT_EQ(selected, GetParam() < 0 ? 0 : vehicles - 1);
+    EXPECT_EQ(selected, GetParam() >= 0 && GetParam() < vehicles ? GetParam() : 0);
     EXPECT_NE(ShopCharacter::Instance()->GetPlayer(), nullptr);
 }
 
@@ -25,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(SavedIndexes, ShopSelectionTest, ::testing::Values(-1, 
 }  // namespace
 
 #include <functional>
+
+#include <fmt/format.h>
 #include <string>
 
 #include "game/meta/CollectMission.h"
@@ -40,19 +43,18 @@ protected:
 
 TEST_F(ShopTest, SelectingAVehicleOfTheCatalogueSavesItAndAnyOtherIndexIsRefused) {
     LoadMenu();
-    auto& vehicles = Purchases::PurchasesManager::Instance()->Vehicles();
-    vehicles.push_back(vehicles.front());  // the catalogue lives for the process: taken out again below
-    Shop().SelectCar(1);
-    EXPECT_EQ(Shop().GetSelectedCar(), 1);
-    EXPECT_EQ(GameData::LoadSelectPlayer(), 1);
+    const int vehicles = static_cast<int>(Purchases::PurchasesManager::Instance()->Vehicles().size());
+    Shop().SelectCar(vehicles - 1);
+    EXPECT_EQ(Shop().GetSelectedCar(), vehicles - 1);
+    EXPECT_EQ(GameData::LoadSelectPlayer(), vehicles - 1);
 
     testing_support::LogCapture log;
-    for (int index : {2, -1}) Shop().SelectCar(index);
-    vehicles.pop_back();
-    EXPECT_EQ(Shop().GetSelectedCar(), 1);
-    EXPECT_EQ(GameData::LoadSelectPlayer(), 1);
+    for (int index : {vehicles, -1}) Shop().SelectCar(index);
+    EXPECT_EQ(Shop().GetSelectedCar(), vehicles - 1);
+    EXPECT_EQ(GameData::LoadSelectPlayer(), vehicles - 1);
     EXPECT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains("vehicle 2 is not in the catalogue of 2 vehicles")) << log.Text();
+    EXPECT_TRUE(log.Contains(fmt::format("vehicle {} is not in the catalogue of {} vehicles", vehicles, vehicles)))
+        << log.Text();
 }
 
 TEST_F(ShopTest, AddingConsumablesShowsTheNewStockOnTheHud) {

@@ -252,6 +252,7 @@ TEST_F(CoinTest, CoinsShowTheMultiplierLookFromAPickUntilItsEndOrTheNextRace) {
     engine::GameObject* body = Make("CoinX10");
     auto* pickup = body->AddComponent<CoinMultiplier>();
     pickup->itemEffectValue = 10;
+    pickup->duration = 10.0f;
     pickup->coinMaterial = std::make_shared<engine::Material>();
     pickup->multiplierColor = {0.9f, 0.2f, 0.9f, 1.0f};
     pickup->Enable();
@@ -286,12 +287,15 @@ TEST_F(CoinTest, AMultiplierPickedDuringAnotherReplacesItsFactorAndAnOddFactorKe
         auto* pickup = body->AddComponent<CoinMultiplier>();
         pickup->itemType = K::ItemCoinMultiplyX5;  // the template's kind
         pickup->itemEffectValue = c.factor;
+        pickup->duration = 10.0f;
         pickup->coinMaterial = std::make_shared<engine::Material>();
         pickup->Enable();
         StepFrames(1);
         EXPECT_EQ(pickup->itemType, c.kind);
         pickup->ItemGet(car);
         EXPECT_EQ(Run().coinMultiplyValue, c.factor);
+        EXPECT_NEAR(car->coinMultiplyTime, 10.0f, 0.02f) << "for a fresh duration";
+        StepSeconds(2.0);
     }
 }
 

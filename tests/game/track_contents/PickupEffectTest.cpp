@@ -93,16 +93,29 @@ TEST_F(PickupEffectTest, EachKindGivesItsOwnEffectToThePlayersCar) {
              return bill;
          },
          0.0f, 3, "GetBill", K::Null, [] { Run().billMultiplyValue = 1; }},
-        {"a bill multiplier of 2",
-         [this] { return MakePickup<BillMultiply>(2); }, 100.0f, 0, "GetItem", K::ItemBillMultiply,
-         [] {
+        {"a bill multiplier of 2 for 10 s",
+         [this] { return MakePickup<BillMultiply>(2); }, 200.0f, 0, "GetItem", K::ItemBillMultiply,
+         [this] {
              EXPECT_EQ(Run().billMultiplyValue, 2);
              EXPECT_FLOAT_EQ(Run().billOdds, 100.0f) << "every bill passes its odds meanwhile";
+             EXPECT_TRUE(car->isBillMultiply);
+             StepSeconds(10.1);
+             EXPECT_EQ(Run().billMultiplyValue, 1);
+             EXPECT_FLOAT_EQ(Run().billOdds, 50.0f) << "back at the scene's odds";
          }},
-        {"a score multiplier of 5",
-         [this] { return MakePickup<ScoreMultiplier>(5); }, 100.0f, 0, "GetItem", K::ItemMultiplyX5,
-         [] { EXPECT_EQ(Race().multiplyValue, 5); }},
-        {"a magnet", [this] { return MakePickup<MagnetItem>(); }, 100.0f, 0, "GetItem", K::ItemMagnet, [] {}},
+        // The second bonus comes once the factor is on: 100 + 5 x 100.
+        {"a score multiplier of 5 for 10 s",
+         [this] { return MakePickup<ScoreMultiplier>(5); }, 600.0f, 0, "GetItem", K::ItemMultiplyX5,
+         [this] {
+             EXPECT_EQ(Race().multiplyValue, 5);
+             EXPECT_TRUE(car->IsMultiplyActive());
+             EXPECT_NEAR(car->scoreMultiplyTime, 10.0f, 0.02f);
+         }},
+        {"a magnet for 10 s", [this] { return MakePickup<MagnetItem>(); }, 200.0f, 0, "GetItem", K::ItemMagnet,
+         [this] {
+             EXPECT_NEAR(car->magnetTime, 10.0f, 0.02f);
+             EXPECT_TRUE(car->magnet->activeSelf());
+         }},
         {"a magic box", [this] { return MakePickup<MagicBox>(); }, 0.0f, 0, "GetItem", K::Null,
          [] { EXPECT_EQ(Run().magicBoxCount, 1); }},
         {"the symbol 4 of the daily mission", [this] { return MakePickup<MissionItem>(4); }, 0.0f, 0, "GetItem",
@@ -121,6 +134,8 @@ TEST_F(PickupEffectTest, EachKindGivesItsOwnEffectToThePlayersCar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        car->StopItems();  // the power-ups of the case before end in the next step
+        StepFrames(1);
         CollectableType* pickup = c.make();
         StopSounds();
         BoosterTimerViewController::Instance()->ChangeIcon(K::Null);

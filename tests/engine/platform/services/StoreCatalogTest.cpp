@@ -88,14 +88,14 @@ TEST(StoreCatalogTest, BadDataNamesTheFileTheProductAndTheField) {
     }
 }
 
-TEST(StoreCatalogTest, TheShippedStoreSellsTheGamesEightProducts) {
+TEST(StoreCatalogTest, TheShippedStoreSellsTheGamesNamedProductsBesideTheCatalogues) {
     const std::filesystem::path previous = engine::Resources::root();
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
     const StoreCatalog catalog = StoreCatalog::Load();
     engine::Resources::SetRoot(previous);
     EXPECT_EQ(catalog.packageName(), "com.tq.marrowfen");
     EXPECT_EQ(catalog.setupFailures(), 0);
-    ASSERT_EQ(catalog.products().size(), 8u);
+    ASSERT_GE(catalog.products().size(), 8u);
     for (const char* suffix : {"doublecoins", "noads", "unlockall", "unlockalloffer", "starterpack", "starterpackoffer",
                                "boostpack", "boostpackoffer"}) {
         const std::string id = std::string("com.tq.marrowfen.") + suffix;

@@ -1,0 +1,151 @@
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "game/core/GameController.h"
+#include "game/core/services/Bridge.h"
+#include "game/core/services/GameData.h"
+#include "game/core/services/SoundManager.h"
+#include "game/meta/Missions.h"
+#include "game/meta/PurchasesManager.h"
+#include "game/meta/ShopCharacter.h"
+#include "game/ui/GUIController.h"
+
+// One consumable: its count, its saved key, its price and its texts.
+struct ShopCharacter::Consumable {
+    int ShopCharacter::*owned;
+    ItemData ShopCharacter::*price;
+    void (*save)(int);
+    void (GUIController::*show)(int);
+    const char* purchaseId;
+    const char* purchaseAffiliation;
+};
+
+const ShopCharacter::Consumable ShopCharacter::kImpulse{&ShopCharacter::impulsesOwned, &ShopCharacter::impulse,
+                                                        &GameData::SaveImpulses,       &GUIController::SetImpulseAmount,
+                                                        "Item_SpeedBoost",             "BuyConsumibles_Impulse"};
+const ShopCharacter::Consumable ShopCharacter::kShield{&ShopCharacter::shieldsOwned, &ShopCharacter::shield,
+                                                       &GameData::SaveShields,       &GUIController::SetShieldAmount,
+                                                       "Item_Shield",                "BuyConsumibles_Shield"};
+const ShopCharacter::Consumable ShopCharacter::kFullMultiply{
+    &ShopCharacter::fullMultiplysOwned, &ShopCharacter::fullMultiply,   &GameData::SaveFullMultiplys,
+    &GUIController::SetFullMultiplyAmount, "Item_Multiplier", "BuyConsumibles_Multiplier"};
+
+// One upgrade kind: its price table, its saved level and the vehicle's own level fields.
+struct ShopCharacter::Upgrade {
+    std::vector<ItemData> ShopCharacter::*levels;
+    int (*load)(int);
+    void (*save)(int, int);
+    int Purchases::VehicleData::*level;
+    int Purchases::VehicleData::*maxLevel;
+    const char* purchaseId;
+};
+
+namespace {
+
+void PlaySound(std::string_view name) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
+}
+
+
+
+}  // namespace
+
+int ShopCharacter::ConsumableCap() {
+    const GameController* run = GameController::Instance();
+    return run ? run->consumibleItemsMax : std::numeric_limits<int>::max();
+}
+
+bool ShopCharacter::BuyConsumable(const Consumable& kind) {
+    if (this->*kind.owned >= ConsumableCap()) return false;
+    const ItemData& price = this->*kind.price;
+    if (!TryToBuyWithGameCurrency(price.priceType, price.price, kind.purchaseId, kind.purchaseAffiliation)) return false;
+    AddConsumable(kind, 1);
+    Orvane::Bridge::logEventGoogleAnalytics(std::string("pur_") + kind.purchaseId, std::to_string(price.price),
+                                            Purchases::CurrencyName(price.priceType));
+    return true;
+}
+
+void ShopCharacter::AddConsumable(const Consumable& kind, int amount) {
+    this->*kind.owned += amount;
+    kind.save(this->*kind.owned);
+    GameData::SaveToDisk();
+    if (GUIController* gui = GUIController::Instance()) (gui->*kind.show)(this->*kind.owned);
+}
+
+bool ShopCharacter::BuyImpulse(int) { return BuyConsumable(kImpulse); }
+bool ShopCharacter::BuyShield(int) { return BuyConsumable(kShield); }
+bool ShopCharacter::BuyFullMultiply(int) { return BuyConsumable(kFullMultiply); }
+void ShopCharacter::AddImpulses(int amount) { AddConsumable(kImpulse, amount); }
+void ShopCharacter::AddShields(int amount) { AddConsumable(kShield, amount); }
+void ShopCharacter::AddFullMultiplys(int amount) { AddConsumable(kFullMultiply, amount); }
+void ShopCharacter::InitShield() { shieldsOwned = GameData::LoadShields(); }
+void ShopCharacter::InitFullMultiply() { fullMultiplysOwned = GameData::LoadFullMultiplys(); }
+void ShopCharacter::InitImpulse() { impulsesOwned = GameData::LoadImpulses(); }
+
+// ---- Upgrades ----
+
+bool ShopCharacter::BuyUpgrade(const Upgrade& kind, int vehicle) {
+    auto& vehicles = purchasesManager->Vehicles();
+    if (vehicle < 0 || vehicle >= static_cast<int>(vehicles.size())) return false;
+    Purchases::VehicleData& entry = vehicles[static_cast<std::size_t>(vehicle)];
+    const int saved = kind.load(vehicle);
+    // Past the maximum the bars offer nothing: a level bought there would be clamped away.
+    if (saved >= entry.*kind.maxLevel) return false;
+    const std::vector<ItemData>& table = this->*kind.levels;
+    const ItemData& price = table[std::min(static_cast<std::size_t>(std::max(saved, 0)), table.size() - 1)];
+    if (!TryToBuyWithGameCurrency(price.priceType, price.price, kind.purchaseId, kind.purchaseId)) return false;
+    ++(entry.*kind.level);
+    kind.save(entry.*kind.level, vehicle);
+    Orvane::Bridge::logEventGoogleAnalytics(std::string("pur_") + kind.purchaseId + "_" + entry.id,
+                                            std::to_string(price.price), Purchases::CurrencyName(price.priceType));
+    return true;
+}
+
+bool ShopCharacter::UpgradeNitro(int vehicle) {
+    static const Upgrade kNitro{&ShopCharacter::nitroLevels, &GameData::LoadNitroLevel, &GameData::SaveNitroLevel,
+                                &Purchases::VehicleData::nitroLevel, &Purchases::VehicleData::nitroMaxLevel,
+                                "Upgrade_nitro"};
+    return BuyUpgrade(kNitro, vehicle);
+}
+
+bool ShopCharacter::UpgradeShield(int vehicle) {
+    static const Upgrade kShieldUpgrade{&ShopCharacter::shieldLevels, &GameData::LoadShieldLevel,
+                                        &GameData::SaveShieldLevel, &Purchases::VehicleData::shieldLevel,
+                                        &Purchases::VehicleData::shieldMaxLevel, "Upgrade_shield"};
+    return BuyUpgrade(kShieldUpgrade, vehicle);
+}
+
+bool ShopCharacter::UpgradeMultScore(int vehicle) {
+    static const Upgrade kMultScore{&ShopCharacter::multScoreLevels, &GameData::LoadMultScoreLevel,
+                                    &GameData::SaveMultScoreLevel, &Purchases::VehicleData::scoreMultiplierLevel,
+                                    &Purchases::VehicleData::scoreMultiplierMaxLevel, "Upgrade_multiplier"};
+    return BuyUpgrade(kMultScore, vehicle);
+}
+
+// ---- Missions ----
+
+void ShopCharacter::BuyMission(int nMission) {
+    const Missions* missions = Missions::Instance();
+    const int n = nMission + (missions ? missions->GetFirstMissionInGroup() : 0);
+    if (n < 0 || n >= static_cast<int>(missionPrice.size())) {
+        engine::Log::Warn("ShopCharacter: mission {} has no price (missionPrice lists {}); nothing is charged", n,
+                          missionPrice.size());
+        return;
+    }
+    if (GameData::LoadMissionDone(n)) {
+        engine::Log::Info("ShopCharacter: mission {} is already done; nothing is charged", n);
+        return;
+    }
+    const int price = missionPrice[static_cast<std::size_t>(n)];
+    if (GameData::LoadCoin() < price) {
+        currentAffiliation = "GameplayMissions";
+        AskForCoinsPackage(price, 1);
+        return;
+    }
+    AddCoins(-price, "SkipMission");
+    GameData::SaveMissionDone(n, true);
+    if (GUIController* gui = GUIController::Instance()) gui->UpdateMissions();
+    PlaySound("BuyClick");
+    Orvane::Bridge::logEventGoogleAnalytics("pur_SkipMission_" + std::to_string(n + 1), std::to_string(price), "Coin");
+    GameData::SaveToDisk();
+}

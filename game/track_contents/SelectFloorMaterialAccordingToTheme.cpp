@@ -1,0 +1,3 @@
+#include "game/track_contents/SelectFloorMaterialAccordingToTheme.h"
+
+BV_REFLECT(SelectFloorMaterialAccordingToTheme, engine::Behaviour)

@@ -1,0 +1,3 @@
+#include "game/ui/GUIBlur.h"
+
+BV_REFLECT(GUIBlur, engine::Behaviour)

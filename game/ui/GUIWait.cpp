@@ -1,0 +1,87 @@
+#include "game/ui/GUIWait.h"
+
+#include "engine/data/LoadContext.h"
+#include "engine/ui/UISprite.h"
+#include "game/ui/GUIBlur.h"
+
+namespace {
+
+GUIBlur* BlurOf(engine::GameObject* camera) { return camera ? camera->GetComponent<GUIBlur>() : nullptr; }
+
+void SetBlur(GUIBlur* blur, bool on) {
+    if (blur) blur->SetEnabled(on);
+}
+
+}  // namespace
+
+GUIWait::GUIWait() {
+    RegisterMethod("OpenPanelWait", [this] { OpenPanelWait(); });
+    RegisterMethod("ClosePanelWait", [this] { ClosePanelWait(); });
+}
+
+void GUIWait::Start() {
+    blurGUI = BlurOf(cameraGUI);
+    blurGUI3D = BlurOf(cameraGUI3D);
+}
+
+void GUIWait::Update() {
+    if (IsPanelWait())
+        ClockStep();
+    else if (panelWait)
+        panelWait->SetActive(false);
+}
+
+void GUIWait::ClockStep() {
+    if (!clock) return;
+    clock->SetFillAmount(clockT / clockDuration);
+    if (clock->invert()) {
+        clockT += clockDelta;
+        if (clockT > clockDuration) {
+            clockT = clockDuration - clockDelta;
+            clock->SetInvert(false);
+        }
+    } else {
+        clockT -= clockDelta;
+        if (clockT < 0.0f) {
+            clockT = clockDelta;
+            clock->SetInvert(true);
+        }
+    }
+}
+
+void GUIWait::OpenPanelWait() {
+    if (panelWait) panelWait->SetActive(true);
+    SetBlur(blurGUI, true);
+    clockT = clockDuration;
+    if (clock) {
+        clock->SetFillAmount(1.0f);
+        clock->SetInvert(false);
+    }
+}
+
+void GUIWait::ClosePanelWait() {
+    if (panelWait) panelWait->SetActive(false);
+    SetBlur(blurGUI, false);
+    SetBlur(blurGUI3D, false);
+}
+
+bool GUIWait::IsPanelWait() const { return panelWait && panelWait->activeInHierarchy(); }
+
+void GUIWait::Enable() {
+    if (panelWait) panelWait->SetActive(true);
+}
+
+void GUIWait::Disable() {
+    if (panelWait) panelWait->SetActive(false);
+}
+
+void GUIWait::CheckLoaded(engine::LoadContext& ctx) const {
+    if (clockDuration <= 0.0f || clockDelta <= 0.0f || clockDelta > clockDuration) {
+        ctx.field += ".clockDelta";
+        ctx.Fail("the clock needs a positive step no longer than its positive duration");
+    }
+}
+
+BV_REFLECT(GUIWait, engine::Behaviour, BV_FIELD(GUIWait, cameraGUI), BV_FIELD(GUIWait, cameraGUI3D),
+           BV_FIELD(GUIWait, panelWait), BV_FIELD(GUIWait, clock), BV_FIELD(GUIWait, clockDuration),
+           BV_FIELD(GUIWait, clockDelta))
