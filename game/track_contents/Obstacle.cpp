@@ -76,7 +76,7 @@ bool Obstacle::HitObstaclePlayer(Controller* player) {
     const GameAttribute* race = GameAttribute::Instance();
     if (!player || !race || race->ageless || !(race->life > 0.0f)) return false;
     // The drive up the ramp is the car's own; it beats shield and nitro.
-    if (CarMeetsRamp(*player)) return false;
+    if (DrivesUpRamp(*player)) return false;
     ObstacleType::HitObstaclePlayer(player);
     return false;
 }
