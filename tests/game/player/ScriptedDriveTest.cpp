@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/player/Controller.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/AnalyticsLog.h"
@@ -54,12 +56,16 @@ protected:
             if (!r->enabled()) return false;
         return true;
     }
-    // A barrier from the shipped items, straight ahead of the car in its lane.
-    void BarrierAhead(float distance) {
-        engine::GameObject* barrier =
-            engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/track/items/Barrier.json");
+    // An obstacle from the shipped items ("Barrier", "Cone"), straight ahead of the car in its lane.
+    engine::GameObject* ObstacleAhead(float distance, const std::string& name = "Barrier") {
+        engine::GameObject* obstacle = engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(),
+                                                                        "prefabs/track/items/" + name + ".json");
         const glm::vec3 at = car->transform()->position();
-        barrier->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
+        obstacle->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
+        return obstacle;
+    }
+    bool Parked(const engine::GameObject* item) const {
+        return item->transform()->position() == PatternSystem::posStart;
     }
 
     engine::ScriptedInputSource* input = nullptr;
@@ -92,7 +98,7 @@ TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) 
 
     // A barrier head-on kills; the offer waits.
     Race().ageless = false;
-    BarrierAhead(8.0f);
+    ObstacleAhead(8.0f);
     {
         testing_support::LogCapture log;
         ASSERT_TRUE(StepUntil(3.0, [&] { return Race().life <= 0.0f; }));
@@ -127,6 +133,47 @@ TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) 
     EXPECT_NEAR(*endedAt - diedAt, 5.1, 2.0 / 60.0);
     EXPECT_FALSE(Race().isPlaying);
     EXPECT_FALSE(OfferShown());
+}
+
+TEST_F(ScriptedDriveTest, ADoubleTapWithAChargeSmashesAConeAndABoughtShieldTakesAFrontHit) {
+    StepSeconds(2.0);  // off the start
+    Run().raceTapTurbo = 1;
+    const float normal = Race().speed;
+    ASSERT_FLOAT_EQ(normal, Race().GetSpeedWithoutEffects());
+
+    // A double tap spends the charge: 7 more for 5 s.
+    input->Tap({270, 500}).Wait(8).Tap({280, 500});
+    ASSERT_TRUE(StepUntil(1.0, [&] { return car->IsSprintActive(); }));
+    EXPECT_EQ(Run().raceTapTurbo, 0);
+    EXPECT_NEAR(Race().speed - normal, 7.0f, Run().speedAdd + 1e-4f);
+
+    // The sprint smashes a cone for the obstacle score; the car drives on unhurt.
+    Race().ageless = false;
+    const float life = Race().life;
+    engine::GameObject* cone = ObstacleAhead(12.0f, "Cone");
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(StepUntil(2.0, [&] { return Parked(cone); }));
+        EXPECT_TRUE(log.Contains("pop-up 'OBSTACLE\n+50'"));
+    }
+    EXPECT_FLOAT_EQ(Race().life, life);
+    Race().ageless = true;
+
+    // The time runs out, the view and the speed wind down to the normal speed exactly.
+    ASSERT_TRUE(StepUntil(8.0, [&] { return car->sprintDuration.expired(); }));
+    EXPECT_FALSE(car->IsSprintActive());
+    EXPECT_FLOAT_EQ(Race().speed, Race().GetSpeedWithoutEffects());
+
+    // The shop's one bought shield hit absorbs a front hit, and the shield goes off.
+    Run().raceShieldHits = 1;
+    car->StartShield();
+    Race().ageless = false;
+    engine::GameObject* barrier = ObstacleAhead(10.0f);
+    ASSERT_TRUE(StepUntil(2.0, [&] { return Parked(barrier); }));
+    EXPECT_FLOAT_EQ(Race().life, life);
+    EXPECT_EQ(Run().raceShieldHits, 0);
+    EXPECT_FALSE(car->IsShieldActive());
+    EXPECT_TRUE(car->updateAction) << "still driving";
 }
 
 }  // namespace
