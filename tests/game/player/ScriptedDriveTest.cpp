@@ -14,9 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/services/Audio.h"
+#include "game/core/services/SoundManager.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/player/Controller.h"
 #include "game/ui/GUIController.h"
+#include "game/ui/PowerUpDisplayController.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -64,6 +67,7 @@ protected:
         obstacle->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
         return obstacle;
     }
+    static bool Playing(const char* clip) { return SoundManager::Instance()->GetAudioWithName(clip)->IsPlaying(); }
     bool Parked(const engine::GameObject* item) const {
         return item->transform()->position() == PatternSystem::posStart;
     }
@@ -138,14 +142,23 @@ TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) 
 TEST_F(ScriptedDriveTest, ADoubleTapWithAChargeSmashesAConeAndABoughtShieldTakesAFrontHit) {
     StepSeconds(2.0);  // off the start
     Run().raceTapTurbo = 1;
+    PowerUpDisplayController& badges = *PowerUpDisplayController::Instance();
+    badges.UpdatePowerUpImpulse();
+    GUIController::Instance()->ShowConsumiblesBtt();
+    ASSERT_TRUE(badges.powerUpImpulse->activeSelf());
+    ASSERT_TRUE(GUIController::Instance()->IsShowingConsumiblesBtt());
     const float normal = Race().speed;
     ASSERT_FLOAT_EQ(normal, Race().GetSpeedWithoutEffects());
 
-    // A double tap spends the charge: 7 more for 5 s.
+    // A double tap spends the charge: 7 more for 5 s, with the nitro sounds.
     input->Tap({270, 500}).Wait(8).Tap({280, 500});
     ASSERT_TRUE(StepUntil(1.0, [&] { return car->IsSprintActive(); }));
     EXPECT_EQ(Run().raceTapTurbo, 0);
     EXPECT_NEAR(Race().speed - normal, 7.0f, Run().speedAdd + 1e-4f);
+    EXPECT_FALSE(badges.powerUpImpulse->activeSelf()) << "the nitro badge counts the charge spent";
+    EXPECT_FALSE(GUIController::Instance()->IsShowingConsumiblesBtt());
+    EXPECT_TRUE(Playing("Nitro"));
+    EXPECT_TRUE(Playing("NitroStart"));
 
     // The sprint smashes a cone for the obstacle score; the car drives on unhurt.
     Race().ageless = false;
@@ -160,8 +173,11 @@ TEST_F(ScriptedDriveTest, ADoubleTapWithAChargeSmashesAConeAndABoughtShieldTakes
     Race().ageless = true;
 
     // The time runs out, the view and the speed wind down to the normal speed exactly.
+    ASSERT_TRUE(StepUntil(8.0, [&] { return !car->IsSprintActive(); }));
+    const float volume = SoundManager::Instance()->GetAudioWithName("Nitro")->Volume();
+    EXPECT_LT(volume, 0.05f) << "faded out over the last half second";
+    EXPECT_TRUE(StepUntil(0.1, [&] { return !Playing("Nitro"); }));
     ASSERT_TRUE(StepUntil(8.0, [&] { return car->sprintDuration.expired(); }));
-    EXPECT_FALSE(car->IsSprintActive());
     EXPECT_FLOAT_EQ(Race().speed, Race().GetSpeedWithoutEffects());
 
     // The shop's one bought shield hit absorbs a front hit, and the shield goes off.
