@@ -387,8 +387,9 @@ private:
     engine::Task PowerUpCountdown(float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
     void RestartCountdown(const char* name, float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
     void AddItemBonus();
-    // One wind-down step of the race speed, never below `floor`.
-    static void SlowDownTowards(float floor);
+    // The sprint's wind-down of the race speed, by steps, down to the normal speed.
+    static bool AboveNormalSpeed();
+    static void SlowDown();
     void EndMagnet();
     void EndMultiply();
     void EndDoubleJump();
