@@ -1,8 +1,9 @@
 // The shipped game scene headless with the tutorial done and the car ageless: a swipe to the
-// next lane every second, back and forth, for 60 s after a 10 s warm-up. Prints the median and
-// the 99th percentile of the frame's cost (and as a share of the 16.7 ms budget), and the heap
-// allocations per frame with the number of frames that allocated at all. Figures are printed,
-// never judged.
+// next lane every second, back and forth, for 60 s after a 10 s warm-up. Two cases: the lanes
+// alone, and the pickups, where the car's magnet is restarted every 10 s so it pulls the coins of
+// every lane it passes. Prints, for each, the median and the 99th percentile of the frame's cost
+// (and as a share of the 16.7 ms budget), and the heap allocations per frame with the number of
+// frames that allocated at all. Figures are printed, never judged.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,7 +85,7 @@ public:
         }
     }
 
-    const Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
+    Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
 
 private:
     engine::World world_{engine::WorldOptions{}};
@@ -98,15 +99,22 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-}  // namespace
-
-int main() {
+// One case in a world of its own; false when no race started.
+bool Measure(const char* name, bool magnet) {
     Drive drive;
     if (!drive.StartRace()) {
-        std::puts("drive_bench: no race started");
-        return 1;
+        std::printf("drive_bench %s: no race started\n", name);
+        return false;
     }
-    for (int s = 0; s < kWarmUpSeconds; ++s) drive.Second(nullptr, nullptr);
+    constexpr int kMagnetEverySeconds = 10;
+    const auto restartMagnet = [&](int second) {
+        if (magnet && second % kMagnetEverySeconds == 0) drive.Car()->Magnet(static_cast<float>(kMagnetEverySeconds));
+    };
+    for (int s = 0; s < kWarmUpSeconds; ++s) {
+        restartMagnet(s);
+        drive.Second(nullptr, nullptr);
+    }
+    const int coinsStart = GameAttribute::Instance()->coin;
     const float zStart = drive.Car()->transform()->position().z;
     std::vector<double> costs;
     std::vector<std::size_t> allocs;
@@ -115,6 +123,7 @@ int main() {
     int laneChanges = 0;
     Controller::Position last = drive.Car()->GetPositionStand();
     for (int s = 0; s < kMeasuredSeconds; ++s) {
+        restartMagnet(s);
         drive.Second(&costs, &allocs);
         if (drive.Car()->GetPositionStand() != last) ++laneChanges;
         last = drive.Car()->GetPositionStand();
@@ -127,8 +136,9 @@ int main() {
     }
     const double median = Percentile(costs, 0.5);
     const double p99 = Percentile(costs, 0.99);
-    std::printf("drive_bench: %zu frames headless, %d lane changes, %.0f units driven\n", costs.size(), laneChanges,
-                drive.Car()->transform()->position().z - zStart);
+    std::printf("drive_bench %s: %zu frames headless, %d lane changes, %.0f units driven, %d coins\n", name,
+                costs.size(), laneChanges, drive.Car()->transform()->position().z - zStart,
+                GameAttribute::Instance()->coin - coinsStart);
     std::printf("  frame cost median %.3f ms (%.1f%% of 16.7 ms), p99 %.3f ms (%.1f%%)\n", median,
                 100.0 * median / kBudgetMs, p99, 100.0 * p99 / kBudgetMs);
     if (bench::counting())
@@ -137,5 +147,13 @@ int main() {
     else
         std::puts("  heap allocations: not counted in this build");
     engine::PlayerPrefs::DeleteAll();
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const bool lanes = Measure("lanes", false);
+    const bool pickups = Measure("pickups (magnet every 10 s)", true);
+    return lanes && pickups ? 0 : 1;
 }
