@@ -89,7 +89,7 @@ public:
         }
     }
 
-    const Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
+    Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
 
 private:
     engine::World world_{engine::WorldOptions{}};
