@@ -16,7 +16,7 @@ using ui_tests::EventLog;
 using ui_tests::Recorder;
 
 constexpr glm::vec2 kCentre{270, 480};
-constexpr int kModelLayer = 20;
+constexpr int kModelLayer = 21;
 
 // A camera at the origin looking along +z with a collider-casting raycaster; the UI root of
 // the event scene lies over it (camera-less roots meet touches first).

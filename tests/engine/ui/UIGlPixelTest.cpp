@@ -24,7 +24,7 @@ using engine::UIRoot;
 using engine::UISprite;
 
 constexpr int kWidth = 270, kHeight = 480;  // half a phone: one pixel per two units
-constexpr int kUILayer = 5, kUI3DLayer = 20;
+constexpr int kUILayer = 5, kUI3DLayer = 21;
 
 // Real pixels of a UI under the X display (xvfb-run in CI); skipped where there is none.
 // Each scene is built in a fresh world, so the same UI can be drawn headless and in the window.

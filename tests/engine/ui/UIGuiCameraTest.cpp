@@ -17,7 +17,7 @@ using engine::UISprite;
 using ui_tests::ExpectNear;
 
 constexpr int kUILayer = 5;
-constexpr int kUI3DLayer = 20;
+constexpr int kUI3DLayer = 21;
 
 // A root on the "UI" layer and an orthographic camera that draws only that layer, turned
 // and moved away from the origin so nothing lines up by accident.
