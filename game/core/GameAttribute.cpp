@@ -14,7 +14,9 @@
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyFollow.h"
 #include "game/opponents/ControllerEnemyRandom.h"
+#include "game/player/AnimatorController.h"
 #include "game/player/CameraFollow.h"
+#include "game/player/CharacterParticlesController.h"
 #include "game/player/Controller.h"
 #include "game/ui/GUIController.h"
 
@@ -124,6 +126,8 @@ void GameAttribute::ResetController() {
         player->scoreMultiplyTime = 0.0f;
         player->sprintTime = 0.0f;
         player->DisablePhysics();
+        if (player->particles) player->particles->DisableAll();
+        if (AnimatorController* animator = player->GetAnimatorController()) animator->PlayerIdle();
     }
     if (ControllerEnemyFollow* chaser = game->GetEnemyFollowController()) {
         chaser->Reset();
@@ -202,6 +206,8 @@ void GameAttribute::ForEachRaceCar(const std::function<void(Controller&)>& visit
 
 void GameAttribute::Pause() {
     ForEachRaceCar([](Controller& car) { car.Animation(0.0f); });
+    if (Controller* player = GameController::Instance()->GetPlayerController(); player && player->particles)
+        player->particles->PauseNitro();
     SoundManager::Instance()->PlayPauseMusic();
     pause = true;
     OnPauseStateChanged.Raise();
@@ -210,6 +216,8 @@ void GameAttribute::Pause() {
 void GameAttribute::Resume() {
     engine::AudioListener::SetVolume(1.0f);  // the suspend handler silenced it before pausing
     ForEachRaceCar([](Controller& car) { car.Animation(car.GetAnimationSpeed()); });
+    if (Controller* player = GameController::Instance()->GetPlayerController(); player && player->particles)
+        player->particles->ResumeNitro();
     SoundManager::Instance()->StopPauseMusic();
     pause = false;
     OnPauseStateChanged.Raise();

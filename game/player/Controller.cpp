@@ -106,6 +106,10 @@ void Controller::StartRace() {
     if (auto* engineSound = GetComponent<engine::AudioSource>()) engineSound->SetEnabled(true);
     TurnPoliceLightsOff();
     TurnHeadLightsOn();
+    if (animatorController) {
+        animatorController->Resume();
+        animatorController->CharacterRun();
+    }
     directInput = DirectionInput::Null;
     if (IsPlayerCar() || typeid(*this) == typeid(ControllerEnemyFollow)) StartCoroutine(WaitStart());
 }
@@ -149,6 +153,7 @@ void Controller::UpdateSpeed() {
     if (const GameController* run = GameController::Instance(); run->IsDoingTutorial() && !IsSprintActive())
         PaceTutorial(*run, *race);
     speedMove = race->speed;
+    if (animatorController) animatorController->UpdateSpeed();
 }
 
 void Controller::PaceTutorial(const GameController& run, GameAttribute& race) {

@@ -273,10 +273,25 @@ public:
     bool IsTutorialObstacleNearCondition(const glm::vec3& myMin, const glm::vec3& myMax, Item* it);
     Item* ObstacleInsideBounds();
 
-    // Ramps and obstacle falls, as far as the car needs them today.
+    // Ramps and obstacle falls.
+    void TriggerRampIn(Ramp* r);
+    void TriggerRampOut(Ramp* r);
+    void RampIn();
+    void RampOut();
     void UpdateRamp();
-    void UpdateObstacleFall();
+    void UpdateRampIn();
+    void UpdateRampOut();
+    bool PassedGroundRamp() const;
+    bool WaitForJumpOffRamp();
+    bool WaitForJumpOffPlatform();
+    void LandedOnPlatform();
+    void ParabJump(float speedJump);
+    void ParabolicMove(float factor);
     void RampReset();
+    void RampCancel();
+    void ObstacleFall(::ObstacleFall* obs);
+    void UpdateObstacleFall();
+    void ObstacleFallReset();
 
     // Contacts and police hits.
     void OnTriggerEnter(engine::Collider* other) override;
@@ -369,6 +384,13 @@ private:
     void EndDoubleJump();
     void EndTemporaryShield();
     void StopNitroLook();
+    // Ramp helpers: a touched ramp trigger, the ride along the slope's top, the landings.
+    void TouchRamp(Ramp& r);
+    void FollowRampSurface();
+    void LandFromRamp(float score, std::string_view text);
+    void LandingEffects();
+    void RunAnimation();
+    void LevelOnGround();
 
     // Contacts, death and save-me helpers
     void HitCar(engine::GameObject& car, float now);

@@ -11,6 +11,8 @@
 #include "game/core/track/TunnelVolume.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyRandom.h"
+#include "game/player/AnimatorController.h"
+#include "game/track_contents/ObstacleFall.h"
 #include "game/ui/GUIController.h"
 
 namespace {
@@ -41,10 +43,12 @@ void Controller::OnTriggerEnter(engine::Collider* other) {
             engine::Log::Warn("'{}' touched '{}', tagged Item but carrying no Item: the contact is ignored", gameObject()->name,
                               c->name);
     } else if (c->CompareTag("Ramp")) {
-        // Climbing and leaving a ramp join with the ramp handling; a piece without its Ramp is an editor error.
-        if (!c->GetComponent<Ramp>())
+        Ramp* r = c->GetComponent<Ramp>();
+        if (!r)
             engine::Log::Warn("'{}' touched '{}', tagged Ramp but carrying no Ramp: the contact is ignored", gameObject()->name,
                               c->name);
+        else if (!changeLane1Half && !changeLaneDetected && !PhysicsEnabled())
+            TouchRamp(*r);
     } else if (IsCar(*c)) {
         const float now = engine::Time::time();
         if (now - enemyHitTime > kSameCarDebounce || c->name != enemyHit) HitCar(*c, now);
@@ -71,8 +75,11 @@ void Controller::OnTriggerStay(engine::Collider* other) {
     }
 }
 
-// Driving off an obstacle's top starts a fall once falls are handled; nothing ends on leaving until then.
-void Controller::OnTriggerExit(engine::Collider*) {}
+// Driving off an obstacle's top, past its fall marker, tips the car off it.
+void Controller::OnTriggerExit(engine::Collider* other) {
+    if (auto* marker = other->gameObject()->GetComponent<::ObstacleFall>(); marker && !PhysicsEnabled())
+        ObstacleFall(marker);
+}
 
 void Controller::HitCar(engine::GameObject& car, float now) {
     enemyHit = car.name;
@@ -91,6 +98,7 @@ void Controller::GetItem(Item* it) {
 void Controller::EnemyHit(engine::Transform* other) {
     ControllerEnemyRandom* police = other->gameObject()->GetComponent<ControllerEnemyRandom>();
     if (!police) return;
+    if (animatorController) animatorController->CharacterHit();
     // The police car's own obstacle part decides what the touch does to each car.
     if (Item* part = other->gameObject()->GetComponent<Item>()) GetItem(part);
     if (GameAttribute::Instance()->life <= 0.0f) return;

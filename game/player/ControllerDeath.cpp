@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameController.h"
+#include "game/player/AnimatorController.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/ui/GUIController.h"
 
@@ -42,8 +43,9 @@ engine::Task Controller::Dead() {
     StopItems();
     RampReset();
     UpdateAnimationSpeed(0.0f);
-    // A death clip of the animator driver would keep the car in place; without one it is thrown.
-    EnablePhysics();
+    // A death clip of the animator driver keeps the car in place; without one it is thrown.
+    if (animatorController) animatorController->CharacterDead();
+    if (!animatorController || !animatorController->HasDeadAnimation()) EnablePhysics();
     GUIController* gui = GUIController::Instance();
     gui->DisablePauseBtt();
     const double offerAt = engine::Time::timeAsDouble() + kOfferDelay;

@@ -9,6 +9,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/opponents/EnemyManager.h"
+#include "game/player/AnimatorController.h"
 #include "game/track_contents/ObstacleType.h"
 
 namespace {
@@ -113,12 +114,20 @@ void Controller::BeginLaneChange(Position lane) {
     SendInput();
     if (IsRamp()) rampCancel = true;
     changeLaneDetected = true;
+    if (animatorController) {
+        if (LaneCentreX(lane) < transform()->position().x)
+            animatorController->CharacterSwapLeft();
+        else
+            animatorController->CharacterSwapRight();
+    }
     positionStand = lane;
     PlayCarSound("Swap");
 }
 
 void Controller::SteerTowardsLane() {
     const LaneStep step = StepTowards(positionStand, transform()->position().x);
+    // Half-way across, the body straightens out of its lean.
+    if (changeLane1Half && !(step.moving && step.firstHalf) && animatorController) animatorController->CharacterRun();
     if (step.moving) {
         const float blend = std::min(1.0f, kLaneBlendRate * engine::Time::deltaTime());
         direction = glm::mix(direction, glm::vec3(step.velocityX, 0.0f, 0.0f), blend);
@@ -181,6 +190,7 @@ void Controller::CheckJump() {
 
 void Controller::JumpStart() {
     isJump = true;
+    if (animatorController) animatorController->CharacterJump(sprintTime > 0.0f);
     PlayCarSound("Jump");
     if (IsRamp()) {
         transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -195,6 +205,7 @@ void Controller::JumpEnd() {
     SetCharacterToGround();
     GameController::Instance()->TutorialStepDone("jump", "SlideJump");
     isJump = false;
+    if (animatorController) animatorController->CharacterRun();
 }
 
 void Controller::Jump() { moveDir.y += jumpValue; }

@@ -24,6 +24,8 @@
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
+#include "game/player/AnimatorController.h"
+#include "game/player/CharacterParticlesController.h"
 
 namespace {
 
@@ -97,8 +99,12 @@ bool ObstacleType::HitObstaclePlayer(Controller* player) {
 
 void ObstacleType::SmashWithNitro(Controller& player) {
     GameAttribute& race = *GameAttribute::Instance();
-    if (hitObstacleHide) ThrowTowardsCamera();
-    else player.sideHit = true;
+    if (hitObstacleHide) {
+        if (player.particles) player.particles->EnableCrash(transform()->position(), false, false, true);
+        ThrowTowardsCamera();
+    } else {
+        player.sideHit = true;
+    }
     race.ActiveShakeCamera();
     const GameController* run = GameController::Instance();
     using K = TypeItem;
@@ -116,9 +122,15 @@ bool ObstacleType::HitWithoutNitro(Controller& player) {
     if (FrontHit(&player, dot)) {
         checkIfPlayerCollisionIsSavedByShield(&player, [this] { playerDeathByFrontHit(); });
         race.ActiveShakeCamera();
+        if (player.particles) player.particles->EnableCrash(transform()->position(), true, false, false);
     } else {
         player.sideHit = true;
+        if (AnimatorController* animator = player.GetAnimatorController()) animator->CharacterHit();
         race.ActiveShakeCamera();
+        if (player.particles) {
+            const bool policeCar = gameObject()->layer == engine::TagsAndLayers::NameToLayer("Player");
+            player.particles->EnableCrash(transform()->position(), false, policeCar, false);
+        }
         checkIfPlayerCollisionIsSavedByShield(&player, [this] { playerDamagedBySideHit(); });
     }
     // A car that dies on top of the obstacle is thrown as a hit from above throws it.

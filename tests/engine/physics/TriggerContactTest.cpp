@@ -92,3 +92,27 @@ TEST_F(TriggerDynamicBodyTest, CallbacksReachTheBodyObjectOfAChildCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+// The car's magnet and detector: a trigger child of the car's body with a kinematic body of its own.
+TEST_F(TriggerDynamicBodyTest, AChildTriggerWithItsOwnBodyIsHeardByItsOwnObjectOnly) {
+    engine::GameObject* car = MakeBox("Car", {0, 0, 0});
+    car->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    car->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* carLog = car->AddComponent<TriggerRecorder>();
+    engine::GameObject* reach = MakeBox("Reach", {0, 0, 10}, {3, 1, 3});
+    reach->transform()->SetParent(car->transform());
+    reach->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    reach->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* reachLog = reach->AddComponent<TriggerRecorder>();
+    engine::GameObject* coin = MakeBox("Coin", {0.5f, 0, 10});
+    coin->GetComponent<engine::BoxCollider>()->isTrigger = true;
+
+    FixedSteps(1);
+
+    EXPECT_EQ(reachLog->calls, std::vector<std::string>{"enter Coin"});
+    EXPECT_TRUE(carLog->calls.empty()) << "the car does not hear what its child's own body meets";
+}
+
+}  // namespace

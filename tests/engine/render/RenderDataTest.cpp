@@ -70,6 +70,22 @@ TEST_F(RenderDataTest, RenderersNameMeshesAndShareMaterialFiles) {
     EXPECT_EQ(lamp->sharedMaterial()->color(), glm::vec4(1, 1, 0.5f, 0.5f));
 }
 
+TEST_F(RenderDataTest, AColourOnASharedMaterialReachesEveryRendererNamingItInAnyFileAndCopy) {
+    Write("prefabs/Coin.json", R"({"name": "Coin", "components": [
+        {"type": "MeshRenderer", "mesh": "cylinder", "material": "materials/Paint.json"}]})");
+    Write("prefabs/Bag.json", R"({"name": "Bag", "children": [
+        {"name": "Top", "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "materials/Paint.json"}]}]})");
+    engine::Scene& scene = *world().scenes().activeScene();
+    auto* coin = engine::SceneLoader::BuildPrefab(scene, "prefabs/Coin.json")->GetComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* bag = RendererOf(engine::SceneLoader::BuildPrefab(scene, "prefabs/Bag.json"), "Top");
+    auto* copy = engine::Instantiate(coin->gameObject())->GetComponent<engine::MeshRenderer>();
+
+    bag->sharedMaterial()->SetColor({0.2f, 0.9f, 0.3f, 1.0f});
+
+    for (const engine::MeshRenderer* renderer : {coin, copy})
+        EXPECT_EQ(renderer->sharedMaterial()->color(), glm::vec4(0.2f, 0.9f, 0.3f, 1.0f));
+}
+
 TEST_F(RenderDataTest, ACopyKeepsTheOriginalsSharedMaterial) {
     engine::GameObject* cone = Build(R"({"name": "Cone", "components": [
         {"type": "MeshRenderer", "mesh": "cylinder", "material": {"_Color": [1, 0.5, 0, 1]}}]})");

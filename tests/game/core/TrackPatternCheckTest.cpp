@@ -130,7 +130,7 @@ TEST(TrackPatternValidationTest, TheDataValidatorReportsEveryBrokenRuleOfAPatter
 
 TEST_F(TrackPatternCheckTest, TheShippedPatternsBreakNoRule) {
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-    // The templates name the shipped tags ("ThrowModel"), as the validator reads them.
+    // The shipped templates use the shipped tags and layers.
     engine::TagsAndLayersReader::Load(engine::Resources::LoadJson("settings/tags_layers.json"), "settings/tags_layers.json");
     EXPECT_EQ(Joined(TrackPatternCheck::ValidateData(BRACKENVOLT_DATA_DIR)), "");
 }
