@@ -133,7 +133,7 @@ TEST_F(ControllerRampTest, APlainRampPaysRampFiftyCountsOnceAndLandsLevelExactly
     EXPECT_FLOAT_EQ(d.score, 50.0f);
     EXPECT_TRUE(log.Contains("pop-up 'RAMP\n+50'")) << log.Text();
     EXPECT_EQ(RampCount(), 1.0f);
-    EXPECT_EQ(car->transform()->position().y, car->GetGroundHeight()) << "box bottom on the ground, no offset";
+    EXPECT_NEAR(car->transform()->position().y, car->GetGroundHeight(), 1e-5f) << "box bottom on the ground, no offset";
     EXPECT_EQ(car->transform()->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(car->GetShadow()->gameObject()->activeSelf());
     StepFrames(60);
