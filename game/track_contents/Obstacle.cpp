@@ -109,7 +109,6 @@ void Obstacle::CheckLoaded(engine::LoadContext& ctx) const {
     ForEachChildOnLayer(*transform(), "Ramp", [&ctx](engine::GameObject& child) {
         if (child.GetComponent<Ramp>()) return;
         ctx.objectPath += "/" + child.name;
-        ctx.field = "components";
         ctx.Fail("a child on the layer \"Ramp\" of an Obstacle needs a Ramp: the car drives up it");
     });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/data/PrefabRef.h"
 #include "game/track_contents/Barricade.h"
+#include "game/track_contents/MovingObstacle.h"
 #include "game/track_contents/Obstacle.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/track_contents/Throw.h"
@@ -36,6 +37,7 @@ TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndEachKindHasItsClass) {
         {"Barrier", typeid(Obstacle), K::Obstacle, true},
         {"Bus", typeid(Obstacle), K::Obstacle, true},
         {"Barricade", typeid(Barricade), K::Obstacle_Barricade, true},
+        {"MovingCar", typeid(MovingObstacle), K::Moving_Obstacle, true},
         {"VerticalObstacle", typeid(VerticalObstacle), K::Vertical_Obstacle, true},
         {"TunnelWall", typeid(TunnelWall), K::TunnelWall, true},
         {"Ramp", typeid(Obstacle), K::Obstacle, true},
