@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/TagsAndLayers.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameAttribute.h"
@@ -16,6 +17,7 @@
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/CrossMovingObstacle.h"
+#include "game/track_contents/Throw.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {
@@ -533,6 +535,36 @@ TEST_F(CrossMovingObstacleTest, TheEndOfTheRaceHaltsItAndAPauseHoldsIt) {
     Race().isPlaying = true;
     StepFrames(5);
     EXPECT_NEAR(X(*car), x + 0.2f, 1e-5f);
+}
+
+// A bin in the crossing car's way is knocked aside by physics, and the car drives on; within a second of
+// the car's own throw the bin is left alone.
+TEST_F(CrossMovingObstacleTest, ItKnocksABinInItsWayAsideAndDrivesOn) {
+    for (const float thrownAgo : {1.1f, 0.9f}) {
+        SCOPED_TRACE(thrownAgo);
+        const bool knocks = thrownAgo > 1.0f;
+        engine::GameObject* bin = Make("Bin");
+        bin->tag = "Item";
+        bin->transform()->SetPosition({-200.0f, 0.0f, -200.0f});
+        bin->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        auto* rb = bin->AddComponent<engine::Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* knocked = bin->AddComponent<Throw>();
+        CrossMovingObstacle* car = AddCar("Car", -20.0f, Heading::Right);
+        StepFrames(1);
+        Place();
+        car->throwTime = engine::Time::time() - thrownAgo;
+        car->OnTriggerEnter(bin->GetComponent<engine::Collider>());
+        EXPECT_EQ(bin->transform()->position() == PatternSystem::posStart, knocks);
+        EXPECT_EQ(knocked->clon.get() != nullptr, knocks);
+        EXPECT_TRUE(car->crossMovingItem);
+        EXPECT_FALSE(crossing->GetCrashed());
+        crossing->Disable();
+        world().DestroyImmediate(car->gameObject());
+        world().DestroyImmediate(crossing);
+        crossing = nullptr;
+    }
 }
 
 }  // namespace
