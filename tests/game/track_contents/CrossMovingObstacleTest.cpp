@@ -567,4 +567,25 @@ TEST_F(CrossMovingObstacleTest, ItKnocksABinInItsWayAsideAndDrivesOn) {
     }
 }
 
+// The obstacle base spends the shield hit and throws the car away; thrown, the car still halts its block,
+// and it waits out of sight inside the block, which puts it back when it is parked.
+TEST_F(CrossMovingObstacleTest, AShieldedHitThrowsTheCarAwayAndStillMarksTheBlockCrashed) {
+    CrossMovingObstacle* car = AddCar("Car", -1.0f, Heading::Right);
+    Place();
+    player->transform()->SetPosition({-1.0f, 0.0f, kBlockZ - 4.0f});
+    player->isShield = true;
+    Run().raceShieldHits = 2;
+    car->ItemGet(player);
+    EXPECT_EQ(Run().raceShieldHits, 1);
+    EXPECT_EQ(Race().life, 1.0f);
+    EXPECT_NE(car->clon.get(), nullptr) << "a copy flies";
+    EXPECT_EQ(car->transform()->localPosition(), PatternSystem::posStart);
+    EXPECT_EQ(car->transform()->parent(), block->transform());
+    EXPECT_TRUE(crossing->GetCrashed());
+    EXPECT_FALSE(car->crossMovingItem);
+    const glm::vec3 start = crossing->itemsStartPos.front();
+    crossing->Disable();
+    EXPECT_EQ(car->transform()->localPosition(), start);
+}
+
 }  // namespace
