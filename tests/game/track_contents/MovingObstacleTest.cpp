@@ -85,10 +85,10 @@ TEST_F(MovingObstacleTest, ItDrivesAlongItsForwardAxisAtASpeedDrawnOnTheSideOfIt
         float randSpeed;
     };
     const std::vector<Case> cases = {
-        {"forwards, the lowest draw", 8.0f, 0.0f, 1.5f},
-        {"forwards, the highest draw", 8.0f, 1.0f, 8.0f},
+        {"forwards, the slowest", 8.0f, 0.0f, 1.5f},
+        {"forwards, the fastest", 8.0f, 1.0f, 8.0f},
         {"backwards, towards the player", -8.0f, 0.5f, -4.75f},
-        {"backwards, the lowest draw", -8.0f, 1.0f, -1.5f},
+        {"backwards, the slowest", -8.0f, 1.0f, -1.5f},
         {"no speed: nothing drawn (last, its draw stays queued)", 0.0f, 0.3f, 0.0f},
     };
     for (const Case& c : cases) {
