@@ -5,36 +5,16 @@
 // (and as a share of the 16.7 ms budget), and the heap allocations per frame with the number of
 // frames that allocated at all. Figures are printed, never judged.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "app/GameModule.h"
-#include "bench/AllocationCounter.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInputSource.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
-#include "game/core/GameAttribute.h"
-#include "game/core/GameController.h"
-#include "game/core/GameLoader.h"
-#include "game/core/services/GameData.h"
-#include "game/player/Controller.h"
-#include "game/ui/GUIController.h"
+#include "bench/support/LaneChangeDrive.h"
 
 namespace {
 
-constexpr int kFps = 60;
 constexpr int kWarmUpSeconds = 10;
 constexpr int kMeasuredSeconds = 60;
+<<<<<<< HEAD
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 class Drive {
@@ -102,10 +82,18 @@ double Percentile(std::vector<double> v, double p) {
 // One case in a world of its own; false when no race started.
 bool Measure(const char* name, bool magnet) {
     Drive drive;
+=======
+
+}  // namespace
+
+int main() {
+    bench::LaneChangeDrive drive;
+>>>>>>> main
     if (!drive.StartRace()) {
         std::printf("drive_bench %s: no race started\n", name);
         return false;
     }
+<<<<<<< HEAD
     constexpr int kMagnetEverySeconds = 10;
     const auto restartMagnet = [&](int second) {
         if (magnet && second % kMagnetEverySeconds == 0) drive.Car()->Magnet(static_cast<float>(kMagnetEverySeconds));
@@ -115,16 +103,27 @@ bool Measure(const char* name, bool magnet) {
         drive.Second(nullptr, nullptr);
     }
     const int coinsStart = GameAttribute::Instance()->coin;
+=======
+    for (int s = 0; s < kWarmUpSeconds; ++s) drive.Second();
+>>>>>>> main
     const float zStart = drive.Car()->transform()->position().z;
     std::vector<double> costs;
     std::vector<std::size_t> allocs;
-    costs.reserve(kMeasuredSeconds * kFps);
-    allocs.reserve(kMeasuredSeconds * kFps);
+    costs.reserve(kMeasuredSeconds * bench::LaneChangeDrive::kFps);
+    allocs.reserve(kMeasuredSeconds * bench::LaneChangeDrive::kFps);
+    const auto record = [&](const bench::LaneChangeDrive::FrameCost& frame) {
+        costs.push_back(frame.ms);
+        allocs.push_back(frame.allocations);
+    };
     int laneChanges = 0;
     Controller::Position last = drive.Car()->GetPositionStand();
     for (int s = 0; s < kMeasuredSeconds; ++s) {
+<<<<<<< HEAD
         restartMagnet(s);
         drive.Second(&costs, &allocs);
+=======
+        drive.Second(record);
+>>>>>>> main
         if (drive.Car()->GetPositionStand() != last) ++laneChanges;
         last = drive.Car()->GetPositionStand();
     }
@@ -134,11 +133,19 @@ bool Measure(const char* name, bool magnet) {
         framesAllocating += a > 0 ? 1 : 0;
         most = std::max(most, a);
     }
+<<<<<<< HEAD
     const double median = Percentile(costs, 0.5);
     const double p99 = Percentile(costs, 0.99);
     std::printf("drive_bench %s: %zu frames headless, %d lane changes, %.0f units driven, %d coins\n", name,
                 costs.size(), laneChanges, drive.Car()->transform()->position().z - zStart,
                 GameAttribute::Instance()->coin - coinsStart);
+=======
+    const double median = bench::Percentile(costs, 0.5);
+    const double p99 = bench::Percentile(costs, 0.99);
+    constexpr double kBudgetMs = bench::LaneChangeDrive::kBudgetMs;
+    std::printf("drive_bench: %zu frames headless, %d lane changes, %.0f units driven\n", costs.size(), laneChanges,
+                drive.Car()->transform()->position().z - zStart);
+>>>>>>> main
     std::printf("  frame cost median %.3f ms (%.1f%% of 16.7 ms), p99 %.3f ms (%.1f%%)\n", median,
                 100.0 * median / kBudgetMs, p99, 100.0 * p99 / kBudgetMs);
     if (bench::counting())
@@ -146,6 +153,7 @@ bool Measure(const char* name, bool magnet) {
                     static_cast<double>(total) / static_cast<double>(allocs.size()), framesAllocating, most);
     else
         std::puts("  heap allocations: not counted in this build");
+<<<<<<< HEAD
     engine::PlayerPrefs::DeleteAll();
     return true;
 }
@@ -156,4 +164,7 @@ int main() {
     const bool lanes = Measure("lanes", false);
     const bool pickups = Measure("pickups (magnet every 10 s)", true);
     return lanes && pickups ? 0 : 1;
+=======
+    return 0;
+>>>>>>> main
 }
