@@ -12,10 +12,12 @@ namespace engine {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    // Draws the views in order into the back buffer.
-    virtual void Draw(std::span<const RenderView> views) = 0;
-    // Draws the quads in order over what Draw drew, alpha blended, without depth.
-    virtual void DrawOverlay(std::span<const OverlayQuad> quads) = 0;
+    // Draws the views in order into the back buffer, each view's overlay quads after its
+    // meshes and effects; returns the draw calls those quads took.
+    virtual int Draw(std::span<const RenderView> views) = 0;
+    // Draws the quads in order over what Draw drew, alpha blended, without depth; returns
+    // the draw calls they took. Every back end batches by EndOfTextureRun.
+    virtual int DrawOverlay(std::span<const OverlayQuad> quads) = 0;
     // Shows what Draw drew.
     virtual void Present() = 0;
     // The back buffer as drawn by the last Draw; empty when there are no pixels.

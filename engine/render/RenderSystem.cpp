@@ -139,7 +139,28 @@ void RenderSystem::RaiseChanges() {
 
 void RenderSystem::CollectOverlay() {
     overlay_.clear();
-    for (OverlaySource* source : OverlaySource::all()) source->CollectOverlay(overlay_);
+    // Each view's sources first, in view order; then those no drawn camera takes.
+    viewOverlayEnds_.clear();
+    for (std::size_t i = 0; i < viewCount_; ++i) {
+        for (OverlaySource* source : OverlaySource::all())
+            if (source->overlayCamera() == views_[i].camera) source->CollectOverlay(overlay_);
+        viewOverlayEnds_.push_back(overlay_.size());
+    }
+    const std::size_t lastStart = overlay_.size();
+    for (OverlaySource* source : OverlaySource::all())
+        if (!DrawnByAView(source->overlayCamera())) source->CollectOverlay(overlay_);
+    // Spans only now: collecting may have moved the quads.
+    const std::span<const OverlayQuad> all(overlay_);
+    for (std::size_t i = 0, start = 0; i < viewCount_; start = viewOverlayEnds_[i], ++i)
+        views_[i].overlay = all.subspan(start, viewOverlayEnds_[i] - start);
+    lastOverlay_ = all.subspan(lastStart);
+}
+
+bool RenderSystem::DrawnByAView(const Camera* camera) const {
+    if (!camera) return false;
+    for (std::size_t i = 0; i < viewCount_; ++i)
+        if (views_[i].camera == camera) return true;
+    return false;
 }
 
 void RenderSystem::CollectEffects(float deltaTime) {
@@ -153,8 +174,6 @@ int RenderSystem::BuildBatches() {
         views_[i].BuildBatches();
         draws += views_[i].drawCalls();
     }
-    // The overlay draws each run of quads sharing a picture at once.
-    for (std::size_t first = 0; first < overlay_.size(); first = EndOfTextureRun(overlay_, first)) ++draws;
     return draws;
 }
 
@@ -166,8 +185,8 @@ void RenderSystem::Render() {
     RaiseChanges();
     CollectOverlay();
     drawCalls_ = BuildBatches();
-    backend_->Draw(views());
-    backend_->DrawOverlay(overlay_);
+    drawCalls_ += backend_->Draw(views());
+    drawCalls_ += backend_->DrawOverlay(lastOverlay_);
     backend_->Present();
 }
 
@@ -177,7 +196,7 @@ Image RenderSystem::Capture() {
     CollectOverlay();
     BuildBatches();
     backend_->Draw(views());
-    backend_->DrawOverlay(overlay_);
+    backend_->DrawOverlay(lastOverlay_);
     return backend_->ReadPixels();
 }
 

@@ -25,8 +25,8 @@ class Window;
 // inactive object) raises OnBecameInvisible. Only live renderers and static groups are
 // visited (see MeshRenderer::live). What each view sees is then batched: renderers that
 // share a mesh, material and winding are drawn instanced in one call. Then the back end
-// draws the views, and over them the quads of every OverlaySource (the UI), collected
-// headless too. Particles advance by the frame's game time first, and every view batches
+// draws the views, each followed by the quads of the OverlaySources (UI roots) that camera
+// draws, and over them the quads of the other sources, collected headless too. Particles advance by the frame's game time first, and every view batches
 // the effects it sees, headless as well, so counts and draw figures are the same with and
 // without a window.
 // A new render system starts from default render settings, shader globals and freshly
@@ -47,7 +47,8 @@ public:
     // Draws the current state once more and reads it back; empty without pixels.
     Image Capture();
 
-    // Every draw call of the last frame: batches of each view, the sky, the overlay's runs.
+    // Every draw call of the last frame: batches of each view, the sky, the effects and the
+    // overlay's runs as the back end drew them (headless, as a window would).
     int drawCalls() const { return drawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
     // The last frame's views, by camera depth: what each saw and its batches.
@@ -69,10 +70,12 @@ private:
     bool CollectGroup(const StaticMeshGroup& group);
     void ForgetLeft();
     void RaiseChanges();
+    // The overlay quads, each view's in its span, the rest in lastOverlay_.
     void CollectOverlay();
+    bool DrawnByAView(const Camera* camera) const;
     // Flares look for what hides them in the first view; every view batches its effects.
     void CollectEffects(float deltaTime);
-    // Every view's batches; the draw calls they take, the overlay's included.
+    // Every view's batches; the draw calls they take.
     int BuildBatches();
 
     std::unique_ptr<RenderBackend> backend_;
@@ -84,6 +87,8 @@ private:
     std::size_t viewCount_ = 0;
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;
+    std::vector<std::size_t> viewOverlayEnds_;
+    std::span<const OverlayQuad> lastOverlay_;
     EffectBatcher effects_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;

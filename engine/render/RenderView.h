@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/render/Bounds.h"
 #include "engine/render/EffectList.h"
+#include "engine/render/OverlayQuad.h"
 
 namespace engine {
 
@@ -52,10 +54,12 @@ struct RenderView {
     std::vector<glm::mat4> instances;
     // Particles, 3D text and flares, drawn after the meshes.
     EffectList effects;
+    // The UI roots this camera draws, after its effects (screen pixels, as every overlay).
+    std::span<const OverlayQuad> overlay;
 
     // The camera clears to the sky and there is a sky material to draw.
     bool drawsSky() const;
-    // Batches, the sky and the effects.
+    // Batches, the sky and the effects (the overlay is counted by the back end).
     int drawCalls() const;
     // Turns `items` into batches, with things as they are now (a visibility handler may
     // have changed or destroyed some since they were seen).

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UIBackHandler.h"
+#include "engine/ui/UIColliderRaycaster.h"
 #include "engine/ui/UIPointerHandler.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -58,15 +59,18 @@ UIEventSystem* UIEventSystem::Install(InputSystem& input) {
 }
 
 GameObject* UIEventSystem::ReceiverAt(glm::vec2 screenPoint) {
-    const std::vector<UIRoot*>& roots = UIRoot::list();
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+    UIRoot::TopFirstRoots(roots_);
+    for (UIRoot* root : roots_) {
         widgets_.clear();
-        (*root)->WidgetsAt(screenPoint, widgets_);
+        root->WidgetsAt(screenPoint, widgets_);
         for (UIWidget* widget : widgets_) {
             if (GameObject* receiver = NearestUp(widget->gameObject(), AnyHandler)) return receiver;
             if (widget->blocksTouches()) return widget->gameObject();
         }
     }
+    UIColliderRaycaster::TopFirst(raycasters_);
+    for (const UIColliderRaycaster* raycaster : raycasters_)
+        if (GameObject* receiver = NearestUp(raycaster->Cast(screenPoint), AnyHandler)) return receiver;
     return nullptr;
 }
 
@@ -142,10 +146,10 @@ void UIEventSystem::Release(const Touch& touch) {
 UIBackHandler* UIEventSystem::TopBackHandler() {
     const std::vector<UIBackHandler*>& live = UIBackHandler::live();
     if (live.empty()) return nullptr;
-    const std::vector<UIRoot*>& roots = UIRoot::list();
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+    UIRoot::TopFirstRoots(roots_);
+    for (UIRoot* root : roots_) {
         widgets_.clear();
-        (*root)->TopFirst(widgets_);
+        root->TopFirst(widgets_);
         for (const UIWidget* widget : widgets_)
             for (UIBackHandler* handler : live)
                 if (widget->transform()->IsChildOf(handler->transform())) return handler;

@@ -14,6 +14,8 @@ class KeyTracker;
 class UIBackHandler;
 class UIPointerHandler;
 class UIWidget;
+class UIColliderRaycaster;
+class UIRoot;
 struct Touch;
 
 // Routes each frame's touch and back key to the UI, in the input stage right after the
@@ -23,8 +25,9 @@ struct Touch;
 // Receivers: a drawn widget (UIRoot's draw rules) with an active, enabled
 // UIPointerHandler component on its object or an ancestor — the nearest such object is
 // the receiver — or a widget that blocksTouches (a backdrop: the touch is taken, nobody
-// hears it). Other widgets let touches through. Top first: the roots enabled last, then
-// draw depth and hierarchy as drawn. A touch that begins on a receiver is hidden from
+// hears it). Other widgets let touches through. Top first: the roots as
+// UIRoot::TopFirstRoots orders them, then draw depth and hierarchy as drawn; after every
+// root, the colliders the cameras with a UIColliderRaycaster cast at. A touch that begins on a receiver is hidden from
 // Input until its release, whatever happens to the widget meanwhile; one that begins
 // elsewhere stays the game's. Hits use the layout as last drawn (nothing moves it between
 // the render stage and the next poll).
@@ -79,6 +82,8 @@ private:
     glm::vec2 position_{0.0f};
     // Reused buffers.
     std::vector<UIWidget*> widgets_;
+    std::vector<UIRoot*> roots_;  // top-most first, reused
+    std::vector<UIColliderRaycaster*> raycasters_;
     std::vector<Handle<Component>> handlers_;
     inline static UIEventSystem* current_ = nullptr;
 };

@@ -8,8 +8,14 @@
 namespace engine {
 
 UIQuadWriter::UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha,
-                           const glm::vec4& clip)
-    : out_(out), toScreen_(widgetToScreen), alpha_(alpha), clip_(clip) {}
+                           const glm::vec4& clip, const OverlayTexture* mask, const glm::vec4& maskRect)
+    : out_(out), toScreen_(widgetToScreen), alpha_(alpha), clip_(clip), mask_(mask), maskRect_(maskRect) {}
+
+void UIQuadWriter::Finish(OverlayQuad& quad) const {
+    quad.clip = clip_;
+    quad.mask = mask_;
+    quad.maskRect = maskRect_;
+}
 
 float UIQuadWriter::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[1])); }
 
@@ -46,7 +52,7 @@ void UIQuadWriter::AddQuad(const TextureRegion& region, const std::array<glm::ve
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
     if (quad.color.a <= 0.0f || !region.texture) return;
     quad.texture = region.texture;
-    quad.clip = clip_;
+    Finish(quad);
     for (std::size_t i = 0; i < 4; ++i) {
         quad.corners[i] = ToScreen(points[i]);
         quad.uv[i] = region.Map(uvs[i]);
@@ -60,7 +66,7 @@ void UIQuadWriter::AddImage(const TextureRegion& region, const UIRect& rect, con
     quad.color = {color.r, color.g, color.b, color.a * alpha_};
     if (quad.color.a <= 0.0f || rect.empty() || !region.texture) return;
     quad.texture = region.texture;
-    quad.clip = clip_;
+    Finish(quad);
     quad.corners = {ToScreen(rect.min), ToScreen({rect.max.x, rect.min.y}), ToScreen(rect.max),
                     ToScreen({rect.min.x, rect.max.y})};
     if (snapToPixels) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class OverlayTexture;
 class SpriteTexture;
 
 // What a widget draws with: turns rectangles in the widget's own space (UI units, y up)
@@ -18,9 +19,11 @@ class SpriteTexture;
 // are regions (TextureRegion): uvs given 0..1 across the region, y up.
 class UIQuadWriter {
 public:
-    // `clip`: the screen rectangle the quads may touch (OverlayQuad::clip).
+    // `clip`: the screen rectangle the quads may touch (OverlayQuad::clip); `mask` over
+    // `maskRect`: the picture whose alpha they are masked by (OverlayQuad::mask).
     UIQuadWriter(std::vector<OverlayQuad>& out, const glm::mat4& widgetToScreen, float alpha,
-                 const glm::vec4& clip = OverlayQuad::kNoClip);
+                 const glm::vec4& clip = OverlayQuad::kNoClip, const OverlayTexture* mask = nullptr,
+                 const glm::vec4& maskRect = glm::vec4(0.0f));
 
     // Screen pixels per widget unit, up the widget's y axis: text is drawn at this scale.
     float pixelsPerUnit() const;
@@ -45,6 +48,10 @@ private:
     glm::mat4 toScreen_;
     float alpha_;
     glm::vec4 clip_;
+    const OverlayTexture* mask_;
+    glm::vec4 maskRect_;
+
+    void Finish(OverlayQuad& quad) const;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Ramp.h"
 #include "game/meta/Missions.h"
+#include "game/player/AnimatorController.h"
 #include "game/player/CharacterParticlesController.h"
 #include "game/track_contents/ObstacleFall.h"
 
@@ -122,8 +123,8 @@ void Controller::UpdateRampOut() {
     if (!rampPlatformOut) return;
     if (!jumpedPlatform && WaitForJumpOffPlatform()) return;
     if (!isGrounded) {
-        // The animator driver's fall clip joins here once cars carry one.
         ParabJump(kToPlatform);
+        FallAnimation();
         return;
     }
     LandFromRamp(run->scoreAddRampBus, "RAMP BUS\n+");
@@ -197,8 +198,13 @@ void Controller::LandingEffects() {
 }
 
 void Controller::RunAnimation() {
+    if (animatorController) animatorController->CharacterRun();
     animationSpeed = 1.0f;
     Animation(1.0f);
+}
+
+void Controller::FallAnimation() {
+    if (animatorController) animatorController->CharacterFall();
 }
 
 void Controller::ParabJump(float speedJump) {
@@ -249,6 +255,7 @@ void Controller::UpdateObstacleFall() {
     if (!obstacleFall) return;
     if (!isGrounded) {
         ParabJump(kToPlatform);
+        FallAnimation();
         return;
     }
     if (t > 0.0f) {

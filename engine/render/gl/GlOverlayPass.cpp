@@ -29,9 +29,16 @@ constexpr const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uMask;
+uniform bool uHasMask;
+uniform vec4 uMaskRect;  // min x, min y, max x, max y in window pixels
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+    if (uHasMask) {
+        vec2 share = (gl_FragCoord.xy - uMaskRect.xy) / (uMaskRect.zw - uMaskRect.xy);
+        fragColor.a *= texture(uMask, vec2(share.x, 1.0 - share.y)).a;  // the picture's rows run top down
+    }
 }
 )";
 
@@ -52,6 +59,9 @@ GlOverlayPass::GlOverlayPass(GlTextureCache& textures)
     : program_(kOverlayVertex, kOverlayFragment), textures_(textures) {
     uScreen_ = program_.Uniform("uScreen");
     uTexture_ = program_.Uniform("uTexture");
+    uMask_ = program_.Uniform("uMask");
+    uHasMask_ = program_.Uniform("uHasMask");
+    uMaskRect_ = program_.Uniform("uMaskRect");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -86,7 +96,15 @@ void GlOverlayPass::Scissor(const OverlayQuad& quad) {
     glScissor(lo.x, lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
 }
 
-void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int height) {
+void GlOverlayPass::Mask(const OverlayQuad& quad) {
+    glUniform1i(uHasMask_, quad.mask ? 1 : 0);
+    if (!quad.mask) return;
+    textures_.Bind(*quad.mask, 1);
+    glUniform4f(uMaskRect_, quad.maskRect.x, quad.maskRect.y, quad.maskRect.z, quad.maskRect.w);
+}
+
+int GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int height) {
+    int calls = 0;
     if (!quads.empty()) {
         FillVertices(quads);
         glViewport(0, 0, width, height);
@@ -99,6 +117,7 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         program_.Use();
         glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(uTexture_, 0);
+        glUniform1i(uMask_, 1);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -108,9 +127,11 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         while (first < quads.size()) {
             const std::size_t end = EndOfTextureRun(quads, first);
             textures_.Bind(*quads[first].texture);
+            Mask(quads[first]);
             Scissor(quads[first]);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * kVerticesPerQuad),
                          static_cast<GLsizei>((end - first) * kVerticesPerQuad));
+            ++calls;
             first = end;
         }
         glBindVertexArray(0);
@@ -118,6 +139,7 @@ void GlOverlayPass::Draw(std::span<const OverlayQuad> quads, int width, int heig
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    return calls;
 }
 
 }  // namespace engine

@@ -75,14 +75,19 @@ const GlMesh& GlRenderer::Upload(const Mesh& mesh) {
     return *slot;
 }
 
-void GlRenderer::Draw(std::span<const RenderView> views) {
+int GlRenderer::Draw(std::span<const RenderView> views) {
     glViewport(0, 0, window_.width(), window_.height());
     glDepthMask(GL_TRUE);
     if (views.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const RenderView& v : views) DrawView(v);
+    int overlayCalls = 0;
+    for (const RenderView& v : views) {
+        DrawView(v);
+        overlayCalls += overlay_.Draw(v.overlay, window_.width(), window_.height());
+    }
+    return overlayCalls;
 }
 
 void GlRenderer::Clear(const RenderView& view) {
@@ -213,9 +218,10 @@ void GlRenderer::DrawView(const RenderView& view) {
     effects_.Draw(view);
 }
 
-void GlRenderer::DrawOverlay(std::span<const OverlayQuad> quads) {
-    overlay_.Draw(quads, window_.width(), window_.height());
+int GlRenderer::DrawOverlay(std::span<const OverlayQuad> quads) {
+    const int calls = overlay_.Draw(quads, window_.width(), window_.height());
     textures_.FreeUnused();
+    return calls;
 }
 
 void GlRenderer::Present() { window_.Present(); }

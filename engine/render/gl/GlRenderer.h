@@ -28,8 +28,8 @@ public:
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
 
-    void Draw(std::span<const RenderView> views) override;
-    void DrawOverlay(std::span<const OverlayQuad> quads) override;
+    int Draw(std::span<const RenderView> views) override;
+    int DrawOverlay(std::span<const OverlayQuad> quads) override;
     void Present() override;
     Image ReadPixels() override;
 

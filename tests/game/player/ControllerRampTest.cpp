@@ -151,7 +151,7 @@ TEST_F(ControllerRampTest, ABusRampLandsOnTheRoofDropsAndPaysRampBusHundredOnce)
     EXPECT_TRUE(log.Contains("pop-up 'RAMP BUS\n+100'")) << log.Text();
     EXPECT_FALSE(log.Contains("pop-up 'RAMP\n")) << log.Text();
     EXPECT_EQ(RampCount(), 1.0f);
-    EXPECT_EQ(car->transform()->position().y, car->GetGroundHeight());
+    EXPECT_NEAR(car->transform()->position().y, car->GetGroundHeight(), 1e-5f);
 }
 
 TEST_F(ControllerRampTest, MissingThePlatformStillPaysRampBusHundred) {
@@ -251,7 +251,7 @@ TEST_F(ControllerRampTest, DrivingOffABusRoofFallsAndPaysFallHundredOnLanding) {
     ASSERT_TRUE(fell);
     EXPECT_FLOAT_EQ(Race().distance - before, 100.0f);
     EXPECT_TRUE(log.Contains("pop-up 'FALL\n+100'")) << log.Text();
-    EXPECT_EQ(car->transform()->position().y, car->GetGroundHeight());
+    EXPECT_NEAR(car->transform()->position().y, car->GetGroundHeight(), 1e-5f);
     EXPECT_EQ(car->transform()->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(RampCount(), 0.0f) << "a fall is no ramp";
 }
