@@ -273,4 +273,22 @@ TEST_F(ControllerRampTest, AFallMarkerLeftOnARampIsIgnoredAndAFallGroundedAtOnce
     EXPECT_EQ(Race().distance, before);
 }
 
+TEST_F(ControllerRampTest, ARampMetWhileLeavingAnotherTiltsTheCarToItAtOnceAndEndsTheFlight) {
+    engine::GameObject* first = PlainRamp();
+    engine::GameObject* next = PlainRamp(60.0f);
+    StepFrames(1);
+    car->TriggerRampOut(PieceOf(first, "Ini"));
+    car->parabDir = glm::vec3(0.0f, -3.0f, 0.0f);
+    Ramp* entry = PieceOf(next, "Ini");
+
+    car->TriggerRampIn(entry);
+
+    EXPECT_TRUE(car->rampIn);
+    EXPECT_FALSE(car->rampOut);
+    EXPECT_EQ(car->parabDir, glm::vec3(0.0f));
+    EXPECT_EQ(car->t, 0.0f);
+    EXPECT_GT(glm::abs(glm::dot(car->transform()->localRotation(), entry->GetRampRot())), 1.0f - 1e-6f);
+    EXPECT_EQ(car->currRot, car->transform()->localRotation());
+}
+
 }  // namespace
