@@ -16,6 +16,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Ramp.h"
 #include "game/meta/Missions.h"
+#include "game/opponents/ControllerEnemyFollow.h"
 #include "game/player/Controller.h"
 #include "game/track_contents/ObstacleFall.h"
 #include "tests/support/CarFixture.h"
@@ -289,6 +290,18 @@ TEST_F(ControllerRampTest, ARampMetWhileLeavingAnotherTiltsTheCarToItAtOnceAndEn
     EXPECT_EQ(car->t, 0.0f);
     EXPECT_GT(glm::abs(glm::dot(car->transform()->localRotation(), entry->GetRampRot())), 1.0f - 1e-6f);
     EXPECT_EQ(car->currRot, car->transform()->localRotation());
+}
+
+TEST_F(ControllerRampTest, TheRampObstaclesOwnBoxSendsACentredCarUpItsGroundRamp) {
+    engine::GameObject* ramp = PlainRamp();
+    StepFrames(1);
+    ControllerEnemyFollow* chaser = MakeCar<ControllerEnemyFollow>("Chaser", {0.0f, 0.1f, 5.0f});
+    for (Controller* c : {car, static_cast<Controller*>(chaser)}) {
+        SCOPED_TRACE(c->gameObject()->name);
+        ramp->GetComponent<Item>()->ItemGet(c);
+        EXPECT_TRUE(c->rampIn);
+        EXPECT_EQ(c->ramp, PieceOf(ramp, "GroundRamp"));
+    }
 }
 
 }  // namespace
