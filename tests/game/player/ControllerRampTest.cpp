@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -302,6 +304,41 @@ TEST_F(ControllerRampTest, TheRampObstaclesOwnBoxSendsACentredCarUpItsGroundRamp
         EXPECT_TRUE(c->rampIn);
         EXPECT_EQ(c->ramp, PieceOf(ramp, "GroundRamp"));
     }
+}
+
+TEST_F(ControllerRampTest, RampTriggersAndFallMarkersAreIgnoredWhileChangingLanesOrCrashed) {
+    engine::GameObject* ramp = PlainRamp();
+    StepFrames(1);
+    engine::Collider* ini = ramp->transform()->Find("Ini")->gameObject()->GetComponent<engine::Collider>();
+    engine::Collider* fin = ramp->transform()->Find("Fin")->gameObject()->GetComponent<engine::Collider>();
+    engine::GameObject* edge = Make("Edge");
+    edge->AddComponent<ObstacleFall>();
+    engine::Collider* marker = edge->AddComponent<engine::BoxCollider>();
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    struct Row {
+        const char* state;
+        void (*set)(Controller&, engine::Rigidbody&, bool);
+        bool blocksFall;
+    };
+    const Row rows[] = {
+        {"first half of a lane change", [](Controller& c, engine::Rigidbody&, bool on) { c.changeLane1Half = on; }, false},
+        {"lane change begun this frame", [](Controller& c, engine::Rigidbody&, bool on) { c.changeLaneDetected = on; }, false},
+        {"crash physics", [](Controller&, engine::Rigidbody& b, bool on) { b.isKinematic = !on; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        car->ramp = nullptr;
+        row.set(*car, *body, true);
+        car->OnTriggerEnter(ini);
+        car->OnTriggerEnter(fin);
+        EXPECT_FALSE(car->IsRamp());
+        car->OnTriggerExit(marker);
+        EXPECT_EQ(car->obstacleFall, !row.blocksFall);
+        row.set(*car, *body, false);
+        car->obstacleFall = false;
+    }
+    car->OnTriggerEnter(ini);
+    EXPECT_TRUE(car->rampIn) << "free again";
 }
 
 }  // namespace
