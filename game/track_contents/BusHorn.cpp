@@ -14,7 +14,7 @@
 void BusHorn::Start() {
     claxon = GetComponent<engine::AudioSource>();
     lightsAnimation = GetComponent<engine::Animation>();
-    item = GetComponentInParent<Item>();
+    item = GetComponentInParent<Item>(true);
     Reset();
 }
 
@@ -72,7 +72,7 @@ bool BusHorn::SameLane(Controller* car) const {
 }
 
 void BusHorn::CheckLoaded(engine::LoadContext& ctx) const {
-    if (GetComponentInParent<Item>()) return;
+    if (GetComponentInParent<Item>(true)) return;
     ctx.field += ".item";
     ctx.Fail("needs a track item on its object or above it: the cue reads the vehicle's box");
 }
