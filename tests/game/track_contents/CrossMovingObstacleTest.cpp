@@ -235,6 +235,7 @@ TEST_F(CrossMovingObstacleTest, NearAVehicleACarBrakesToItsStopBorderAndStaysAft
     CrossMovingObstacle* car = AddCar("Car", -8.0f, Heading::Right);
     PlayerNear();
     Place();
+    EXPECT_TRUE(car->wheels.front()->rotate) << "its wheels spin while it drives near the player";
     float lastStep = 0.2f;
     bool slowedDown = true;
     for (int frame = 0; frame < 300 && !car->crossStopped; ++frame) {
