@@ -62,12 +62,17 @@ public:
     }
     ~LaneChangeDrive() { engine::PlayerPrefs::DeleteAll(); }
 
-    // Into a race through the home panel; false when none starts.
-    bool StartRace() {
+    // The game scene up on its home panel; false when it is not.
+    bool LoadMenu() {
         world_.scenes().LoadScene("Loading");
         for (int f = 0; f < 60 && world_.scenes().activeScene()->name() != GameLoader::kGameScene; ++f)
             world_.StepFrames(1);
         world_.StepFrames(1);
+        return GUIController::Instance() && GUIController::Instance()->IsPanelIni();
+    }
+    // Into a race through the home panel; false when none starts.
+    bool StartRace() {
+        if (!LoadMenu()) return false;
         GUIController::Instance()->Play();
         for (int f = 0; f < 20 * kFps && !GameController::Instance()->IsInitialized(); ++f) world_.StepFrames(1);
         if (!GameController::Instance()->IsInitialized()) return false;
@@ -80,7 +85,11 @@ public:
         const float x = goingRight_ ? 400.0f : 140.0f;
         input_->Swipe({270.0f, 300.0f}, {x, 300.0f}, 3);
         goingRight_ = !goingRight_;
-        for (int f = 0; f < kFps; ++f) {
+        Frames(kFps, sink);
+    }
+    // Measured frames without input.
+    void Frames(int count, const FrameSink& sink = {}) {
+        for (int f = 0; f < count; ++f) {
             const std::size_t before = allocations();
             const auto t0 = std::chrono::steady_clock::now();
             world_.Frame();

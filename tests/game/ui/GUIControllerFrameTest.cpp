@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
@@ -13,6 +14,7 @@
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandler.h"
 #include "game/meta/MainMenuSceneController.h"
+#include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIBlur.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
@@ -185,6 +187,34 @@ TEST_F(GUIControllerFrameTest, TheHudRefreshesAtMostEveryHundredthOfASecondAndTr
     Gui().updateTime = -1.0f;
     StepFrames(1);
     EXPECT_EQ(Gui().coins->text(), "41");
+}
+
+TEST_F(GUIControllerFrameTest, AnUnownedSavedVehicleFallsBackToTheFreeOne) {
+    GameData::SaveSelectPlayer(3);
+    LoadMenu();
+    EXPECT_EQ(ShopCharacter::Instance()->GetSelectedCar(), 0);
+    EXPECT_EQ(GameData::LoadSelectPlayer(), 0);
+}
+
+TEST_F(GUIControllerFrameTest, Set3DPutsTheObjectWhereTheGuiPointShowsTwoUnitsPastTheNearPlane) {
+    LoadMenu();
+    engine::GameObject* gui = Make("GuiCamera");
+    auto* guiCamera = gui->AddComponent<engine::Camera>();
+    gui->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    engine::GameObject* view = Make("Gui3DCamera");
+    auto* viewCamera = view->AddComponent<engine::Camera>();
+    view->transform()->SetPosition({5.0f, 1.0f, -3.0f});
+    engine::GameObject* model = Make("Model");
+    Gui().cameraGUI = gui;
+    Gui().cameraGUI3D = view;
+    const glm::vec3 slot{1.5f, -2.0f, 0.0f};
+    Gui().Set3D(slot, model);
+    const glm::vec3 wanted = guiCamera->WorldToScreenPoint(slot);
+    const glm::vec3 shown = viewCamera->WorldToScreenPoint(model->transform()->position());
+    EXPECT_NEAR(shown.x, wanted.x, 1e-2f);
+    EXPECT_NEAR(shown.y, wanted.y, 1e-2f);
+    EXPECT_NEAR(shown.z, viewCamera->nearClipPlane() + 2.0f, 1e-3f);
+    Gui().cameraGUI = Gui().cameraGUI3D = nullptr;
 }
 
 }  // namespace
