@@ -10,6 +10,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/track_contents/Booster.h"
 #include "game/track_contents/ObstacleFall.h"
+#include "game/track_contents/MaterialSelector.h"
 
 void Item::Start() {
     boxCol = GetComponent<engine::BoxCollider>();
@@ -64,6 +65,7 @@ void Item::HideObj() {
 
 void Item::Enable() {
     SetItemActive(true);
+    if (MaterialSelector* look = GetComponent<MaterialSelector>()) look->SelectMaterial();
     if (!particlesCollected_) SetParticles();
     SetParticlesActive(true);
 }

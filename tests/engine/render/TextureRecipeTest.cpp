@@ -3,6 +3,7 @@
 #include "engine/data/DataError.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/render/RenderFieldCodecs.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/TextureSynth.h"
@@ -117,6 +118,31 @@ TEST_F(TextureLibraryTest, ANameGivenTwiceIsRefusedAndTheFileAddsNothing) {
                  engine::DataError);
     EXPECT_EQ(engine::TextureLibrary::Find("Spark"), nullptr);
     EXPECT_EQ(engine::TextureLibrary::Find("Glow")->recipe().kind, Kind::SoftDisc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureLibraryTest, AComponentFieldNamesATextureByNameOrNoneAndAnUnknownNameIsAnError) {
+    Write("textures/Sky.json", R"({"textures": {"Dusk": {"kind": "gradient", "colors": [[0, 0, 1], [1, 0.5, 0]]}}})");
+    engine::LoadContext ctx;
+    ctx.file = "scenes/Sky.json";
+    ctx.field = "Sky.skyboxTexture";
+    std::shared_ptr<engine::Texture> texture;
+    engine::FieldCodec<std::shared_ptr<engine::Texture>>::Read(nlohmann::json("Dusk"), texture, ctx);
+    EXPECT_EQ(texture, engine::TextureLibrary::Find("Dusk"));
+    engine::FieldCodec<std::shared_ptr<engine::Texture>>::Read(nlohmann::json(nullptr), texture, ctx);
+    EXPECT_EQ(texture, nullptr);
+    try {
+        engine::FieldCodec<std::shared_ptr<engine::Texture>>::Read(nlohmann::json("Dawn"), texture, ctx);
+        FAIL() << "an unknown texture was accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Sky.skyboxTexture"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Dusk"), std::string::npos) << "lists the known names: " << e.what();
+    }
+    EXPECT_THROW(engine::FieldCodec<std::shared_ptr<engine::Texture>>::Read(nlohmann::json(3), texture, ctx),
+                 engine::DataError);
 }
 
 }  // namespace

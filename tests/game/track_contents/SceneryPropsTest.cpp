@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/GameController.h"
+#include "game/core/Item.h"
+#include "game/player/Controller.h"
+#include "game/track_contents/AutoRotate.h"
+#include "game/track_contents/DestroyWhenPlayerPasses.h"
+#include "game/track_contents/DisableWhenPlayerPasses.h"
+#include "game/track_contents/EnableWhenPlayerIsNear.h"
+#include "game/track_contents/MaterialSelector.h"
+#include "game/track_contents/PropsRandomAppearance.h"
+#include "tests/support/ScriptedRandom.h"
+#include "tests/support/TrackFixture.h"
+
+namespace {
+
+// Props on the roadside beside the player's car of a race, standing at z 0.
+class SceneryPropsTest : public testing_support::TrackFixture {
+protected:
+    void SetUp() override {
+        TrackFixture::SetUp();
+        car = Make("Car")->AddComponent<Controller>();
+        Run().player = car;
+        StepFrames(1);
+    }
+    engine::GameObject* PropAt(float z) {
+        engine::GameObject* prop = Make("Prop");
+        prop->transform()->SetPosition({4.0f, 0.0f, z});
+        return prop;
+    }
+    void CarTo(float z) {
+        car->transform()->SetPosition({0.0f, 0.0f, z});
+        StepFrames(2);
+    }
+    Controller* car = nullptr;
+};
+
+TEST_F(SceneryPropsTest, TheFirstActivationShowsNoPropAndLaterOnesShowOneUnlessNothingIsDrawn) {
+    engine::GameObject* holder = PropAt(20.0f);
+    std::vector<engine::GameObject*> props = {Make("Bench", holder->transform()), Make("Bin", holder->transform())};
+    holder->SetActive(false);
+    auto* appearance = holder->AddComponent<PropsRandomAppearance>();
+    appearance->props = props;
+    appearance->showNothingProbability = 0.5f;
+    testing_support::ScriptedRandom random;
+    random.Value(0.9f).Int(1).Value(0.9f).Int(0).Value(0.2f);
+    holder->SetActive(true);
+    StepFrames(1);  // its start hides what the first enabling showed
+    EXPECT_FALSE(props[0]->activeSelf());
+    EXPECT_FALSE(props[1]->activeSelf());
+    holder->SetActive(false);
+    holder->SetActive(true);
+    EXPECT_TRUE(props[0]->activeSelf());
+    EXPECT_EQ(appearance->activePropIndex, 0);
+    holder->SetActive(false);
+    EXPECT_FALSE(props[0]->activeSelf()) << "the shown prop goes with its holder";
+    holder->SetActive(true);
+    EXPECT_EQ(appearance->activePropIndex, -1) << "0.2 is not above the odds of nothing";
+    EXPECT_FALSE(props[0]->activeSelf() || props[1]->activeSelf());
+}
+
+TEST_F(SceneryPropsTest, APassedPropIsDestroyedForGoodOrOnlyHidden) {
+    engine::GameObject* gone = PropAt(10.0f);
+    gone->AddComponent<DestroyWhenPlayerPasses>();
+    engine::Handle<engine::GameObject> goneHandle(gone);
+    engine::GameObject* hidden = PropAt(10.0f);
+    hidden->AddComponent<DisableWhenPlayerPasses>();
+    CarTo(14.0f);
+    EXPECT_TRUE(goneHandle) << "4 past is not yet 5 past";
+    EXPECT_TRUE(hidden->activeSelf());
+    CarTo(15.5f);
+    EXPECT_FALSE(goneHandle);
+    EXPECT_FALSE(hidden->activeSelf());
+    hidden->SetActive(true);
+    EXPECT_TRUE(hidden->activeSelf()) << "it can be shown again";
+}
+
+TEST_F(SceneryPropsTest, ARaceEventDestroysOrHidesThePropHoweverFarTheCarIs) {
+    engine::GameObject* gone = PropAt(500.0f);
+    gone->AddComponent<DestroyWhenPlayerPasses>();
+    engine::Handle<engine::GameObject> goneHandle(gone);
+    engine::GameObject* hidden = PropAt(500.0f);
+    hidden->AddComponent<DisableWhenPlayerPasses>();
+    Run().OnPlay.Raise();
+    StepFrames(1);
+    EXPECT_FALSE(goneHandle);
+    EXPECT_FALSE(hidden->activeSelf());
+}
+
+TEST_F(SceneryPropsTest, TargetsSwitchOnOnceWhenTheCarComesWithinReachBehindTheProp) {
+    engine::GameObject* prop = PropAt(50.0f);
+    engine::GameObject* ball = Make("Ball");
+    auto* near = prop->AddComponent<EnableWhenPlayerIsNear>();
+    near->distanceToPlayerForThrowing = 30.0f;
+    near->targetObjects = {ball};
+    prop->SetActive(false);
+    prop->SetActive(true);
+    EXPECT_FALSE(ball->activeSelf()) << "enabling hides the targets";
+    CarTo(10.0f);
+    EXPECT_FALSE(ball->activeSelf());
+    CarTo(25.0f);
+    EXPECT_TRUE(ball->activeSelf());
+    ball->SetActive(false);
+    CarTo(30.0f);
+    EXPECT_FALSE(ball->activeSelf()) << "once per enabling";
+}
+
+TEST_F(SceneryPropsTest, AnItemWithAMaterialSelectorWearsADrawnMaterialEachTimeItIsPlaced) {
+    engine::GameObject* body = PropAt(30.0f);
+    body->SetActive(false);
+    Item* item = body->AddComponent<Item>();
+    engine::MeshRenderer* renderer = Make("Mesh", body->transform())->AddComponent<engine::MeshRenderer>();
+    auto* selector = body->AddComponent<MaterialSelector>();
+    selector->meshRenderer = renderer;
+    selector->materials = {std::make_shared<engine::Material>("Red"), std::make_shared<engine::Material>("Blue")};
+    testing_support::ScriptedRandom random;
+    random.Int(1).Int(0);
+    item->Enable();
+    ASSERT_NE(renderer->sharedMaterial(), nullptr);
+    EXPECT_EQ(renderer->sharedMaterial()->name, "Red") << "drawn on enabling, then again by the item's Enable";
+    EXPECT_EQ(random.pending(), 0u);
+}
+
+TEST_F(SceneryPropsTest, AutoRotateTurnsAboutTheChosenAxisAtItsRate) {
+    engine::GameObject* sign = PropAt(5.0f);
+    auto* spin = sign->AddComponent<AutoRotate>();
+    spin->rotationAxis = AutoRotate::Axis::Z;
+    spin->rotationSpeed = 60.0f;
+    StepFrames(30);
+    const glm::vec3 euler = sign->transform()->localEulerAngles();
+    EXPECT_NEAR(euler.z, 30.0f, 0.6f);
+    EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
