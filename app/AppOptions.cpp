@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "app/PanelOpener.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -173,6 +175,17 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
             DevSettings::Help())
         ->allow_extra_args(false);
     cli.add_flag("--race", o.race, "Start a race as soon as the game scene is up");
+    cli.add_option("--panel", o.panel,
+                   "Development: open the panel of this report name once the home panel is up (HomeScreen, "
+                   "PlayerCars, PlayerSkins, PlayerUpgrades, ShopCoinsPacks, ShopBillsPacks, ShopConsumables, "
+                   "ShopBox, Options, News, Waiting, BuyDialog, ScoreMultiplierMissions, DailyMission, "
+                   "WeeklyMissions)")
+        ->check([](const std::string& name) {
+            if (PanelOpener::Known(name)) return std::string();
+            std::string known;
+            for (std::string_view n : PanelOpener::Names()) known += (known.empty() ? "" : ", ") + std::string(n);
+            return "unknown panel '" + name + "'; the panels: " + known;
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -42,6 +42,7 @@ struct AppOptions {
     std::string inputScript;         // touches and keys fed at given frames
     std::vector<PreferenceSetting> settings;  // preferences set before the first scene loads
     bool race = false;               // start a race as soon as the game scene is up
+    std::string panel;               // development: open this panel once the home panel is up
 
     // The options, or the exit code when the program should stop here (--help, bad flags).
     static std::variant<AppOptions, int> Parse(int argc, char** argv);

@@ -1,121 +1,54 @@
 // The shipped game scene headless with the tutorial done and the car ageless: a swipe to the
-// next lane every second, back and forth, for 60 s after a 10 s warm-up. Prints the median and
-// the 99th percentile of the frame's cost (and as a share of the 16.7 ms budget), and the heap
-// allocations per frame with the number of frames that allocated at all. Figures are printed,
-// never judged.
+// next lane every second, back and forth, for 60 s after a 10 s warm-up. Two cases: the lanes
+// alone, and the pickups, where the car's magnet is restarted every 10 s so it pulls the coins of
+// every lane it passes. Prints, for each, the median and the 99th percentile of the frame's cost
+// (and as a share of the 16.7 ms budget), and the heap allocations per frame with the number of
+// frames that allocated at all. Figures are printed, never judged.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "app/GameModule.h"
-#include "bench/AllocationCounter.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInputSource.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
+#include "bench/support/LaneChangeDrive.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/core/GameLoader.h"
-#include "game/core/services/GameData.h"
 #include "game/player/Controller.h"
-#include "game/ui/GUIController.h"
 
 namespace {
 
-constexpr int kFps = 60;
 constexpr int kWarmUpSeconds = 10;
 constexpr int kMeasuredSeconds = 60;
-constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kMagnetEverySeconds = 10;
 
-class Drive {
-public:
-    Drive() {
-        spdlog::set_level(spdlog::level::warn);
-        world_.scenes().CreateScene("Bench");
-        engine::PlayerPrefs::Close();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-        world_.AddSubsystem(engine::RenderSystem::Headless());
-        world_.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
-        world_.AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Null));
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        input_ = source.get();
-        world_.AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source)));
-        app::InstallGame(world_);
-        engine::SceneLoader::Install(world_.scenes());
-        GameData::SaveTutorial(false);
-        GameData::SaveFirstPlay(false);
-    }
-
-    // Into a race through the home panel; false when none starts.
-    bool StartRace() {
-        world_.scenes().LoadScene("Loading");
-        for (int f = 0; f < 60 && world_.scenes().activeScene()->name() != GameLoader::kGameScene; ++f)
-            world_.StepFrames(1);
-        world_.StepFrames(1);
-        GUIController::Instance()->Play();
-        for (int f = 0; f < 20 * kFps && !GameController::Instance()->IsInitialized(); ++f) world_.StepFrames(1);
-        if (!GameController::Instance()->IsInitialized()) return false;
-        GameAttribute::Instance()->ageless = true;
-        return true;
-    }
-
-    // One second: a swipe towards the other side at its start, then frames until it ends.
-    void Second(std::vector<double>* costsMs, std::vector<std::size_t>* allocs) {
-        const float x = goingRight_ ? 400.0f : 140.0f;
-        input_->Swipe({270.0f, 300.0f}, {x, 300.0f}, 3);
-        goingRight_ = !goingRight_;
-        for (int f = 0; f < kFps; ++f) {
-            const std::size_t before = bench::allocations();
-            const auto t0 = std::chrono::steady_clock::now();
-            world_.Frame();
-            const auto t1 = std::chrono::steady_clock::now();
-            if (costsMs) costsMs->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            if (allocs) allocs->push_back(bench::allocations() - before);
-        }
-    }
-
-    const Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
-
-private:
-    engine::World world_{engine::WorldOptions{}};
-    engine::ScriptedInputSource* input_ = nullptr;
-    bool goingRight_ = true;
-};
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[i];
-}
-
-}  // namespace
-
-int main() {
-    Drive drive;
+// One case in a world of its own; false when no race started.
+bool Measure(const char* name, bool magnet) {
+    bench::LaneChangeDrive drive;
     if (!drive.StartRace()) {
-        std::puts("drive_bench: no race started");
-        return 1;
+        std::printf("drive_bench %s: no race started\n", name);
+        return false;
     }
-    for (int s = 0; s < kWarmUpSeconds; ++s) drive.Second(nullptr, nullptr);
+    const auto restartMagnet = [magnet](int second) {
+        if (magnet && second % kMagnetEverySeconds == 0)
+            GameController::Instance()->GetPlayerController()->Magnet(static_cast<float>(kMagnetEverySeconds));
+    };
+    for (int s = 0; s < kWarmUpSeconds; ++s) {
+        restartMagnet(s);
+        drive.Second();
+    }
     const float zStart = drive.Car()->transform()->position().z;
+    const int coinsStart = GameAttribute::Instance()->coin;
     std::vector<double> costs;
     std::vector<std::size_t> allocs;
-    costs.reserve(kMeasuredSeconds * kFps);
-    allocs.reserve(kMeasuredSeconds * kFps);
+    costs.reserve(kMeasuredSeconds * bench::LaneChangeDrive::kFps);
+    allocs.reserve(kMeasuredSeconds * bench::LaneChangeDrive::kFps);
+    const auto record = [&](const bench::LaneChangeDrive::FrameCost& frame) {
+        costs.push_back(frame.ms);
+        allocs.push_back(frame.allocations);
+    };
     int laneChanges = 0;
     Controller::Position last = drive.Car()->GetPositionStand();
     for (int s = 0; s < kMeasuredSeconds; ++s) {
-        drive.Second(&costs, &allocs);
+        restartMagnet(s);
+        drive.Second(record);
         if (drive.Car()->GetPositionStand() != last) ++laneChanges;
         last = drive.Car()->GetPositionStand();
     }
@@ -125,10 +58,12 @@ int main() {
         framesAllocating += a > 0 ? 1 : 0;
         most = std::max(most, a);
     }
-    const double median = Percentile(costs, 0.5);
-    const double p99 = Percentile(costs, 0.99);
-    std::printf("drive_bench: %zu frames headless, %d lane changes, %.0f units driven\n", costs.size(), laneChanges,
-                drive.Car()->transform()->position().z - zStart);
+    const double median = bench::Percentile(costs, 0.5);
+    const double p99 = bench::Percentile(costs, 0.99);
+    constexpr double kBudgetMs = bench::LaneChangeDrive::kBudgetMs;
+    std::printf("drive_bench %s: %zu frames headless, %d lane changes, %.0f units driven, %d coins\n", name,
+                costs.size(), laneChanges, drive.Car()->transform()->position().z - zStart,
+                GameAttribute::Instance()->coin - coinsStart);
     std::printf("  frame cost median %.3f ms (%.1f%% of 16.7 ms), p99 %.3f ms (%.1f%%)\n", median,
                 100.0 * median / kBudgetMs, p99, 100.0 * p99 / kBudgetMs);
     if (bench::counting())
@@ -136,6 +71,13 @@ int main() {
                     static_cast<double>(total) / static_cast<double>(allocs.size()), framesAllocating, most);
     else
         std::puts("  heap allocations: not counted in this build");
-    engine::PlayerPrefs::DeleteAll();
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const bool lanes = Measure("lanes", false);
+    const bool pickups = Measure("pickups (magnet every 10 s)", true);
+    return lanes && pickups ? 0 : 1;
 }

@@ -371,26 +371,30 @@ private:
     // Heard always from the player's car, from a police car only near the player.
     void PlayCarSound(std::string_view name);
 
+    // Ramp helpers: a touched ramp trigger, the ride along the slope's top, the landings.
+    void TouchRamp(Ramp& r);
+    void FollowRampSurface();
+    void LandFromRamp(float score, std::string_view text);
+    void LandingEffects();
+    // The animator driver's run or fall clip (with one), and the legacy clip at full speed.
+    void RunAnimation();
+    void FallAnimation();
+    void LevelOnGround();
+
     // Power-up helpers.
     using PowerUpEnd = void (Controller::*)();
     // Steps `time` once a frame while the race is live and unpaused, then runs `end`.
     engine::Task PowerUpCountdown(float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
     void RestartCountdown(const char* name, float Controller::*time, bool showsOnBoosterBar, PowerUpEnd end);
     void AddItemBonus();
-    // One wind-down step of the race speed, never below `floor`.
-    static void SlowDownTowards(float floor);
+    // The sprint's wind-down of the race speed, by steps, down to the normal speed.
+    static bool AboveNormalSpeed();
+    static void SlowDown();
     void EndMagnet();
     void EndMultiply();
     void EndDoubleJump();
     void EndTemporaryShield();
     void StopNitroLook();
-    // Ramp helpers: a touched ramp trigger, the ride along the slope's top, the landings.
-    void TouchRamp(Ramp& r);
-    void FollowRampSurface();
-    void LandFromRamp(float score, std::string_view text);
-    void LandingEffects();
-    void RunAnimation();
-    void LevelOnGround();
 
     // Contacts, death and save-me helpers
     void HitCar(engine::GameObject& car, float now);

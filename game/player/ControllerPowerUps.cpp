@@ -128,18 +128,16 @@ engine::Task Controller::CancelSprint() {
         if (nitroLookOn) StopNitroLook();
     }
     UpdateAnimationSpeed(1.0f);
-    const GameAttribute* race = GameAttribute::Instance();
-    const float normalSpeed = race ? race->GetSpeedWithoutEffects() : 0.0f;
     // The view steps need a camera to step; without one only the speed comes back.
     for (engine::Camera* view = engine::Camera::main(); view && view->fieldOfView() > normalView;
          view = engine::Camera::main()) {
         view->SetFieldOfView(view->fieldOfView() - kViewShrinkStep);
-        SlowDownTowards(normalSpeed);
+        SlowDown();
         if (sprintTime > 0.0f) co_return;  // a new sprint has begun
         co_await engine::NextFrame{};
     }
-    while (GameAttribute::Instance() && GameAttribute::Instance()->speed > normalSpeed) {
-        SlowDownTowards(normalSpeed);
+    while (AboveNormalSpeed()) {
+        SlowDown();
         if (sprintTime > 0.0f) co_return;
         co_await engine::NextFrame{};
     }
@@ -153,11 +151,17 @@ void Controller::StopNitroLook() {
     TurnHeadLightsOn();
 }
 
-void Controller::SlowDownTowards(float floor) {
+bool Controller::AboveNormalSpeed() {
+    const GameAttribute* race = GameAttribute::Instance();
+    return race && race->speed > race->GetSpeedWithoutEffects();
+}
+
+void Controller::SlowDown() {
+    if (!AboveNormalSpeed()) return;
     GameAttribute* race = GameAttribute::Instance();
-    if (!race || race->speed <= floor) return;
-    // Fixed steps would overshoot and leave the car slower than its normal speed for the race.
-    race->speed = std::max(floor, race->speed - 10.0f * GameController::Instance()->speedAdd);
+    // The normal speed is read at each step: the race's own speed steps go on meanwhile, and a
+    // fixed step must not overshoot it and leave the car slower for the rest of the race.
+    race->speed = std::max(race->GetSpeedWithoutEffects(), race->speed - 10.0f * GameController::Instance()->speedAdd);
 }
 
 // --- timed power-ups ---------------------------------------------------------------------------

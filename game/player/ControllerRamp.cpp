@@ -8,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Ramp.h"
 #include "game/meta/Missions.h"
+#include "game/player/AnimatorController.h"
 #include "game/player/CharacterParticlesController.h"
 #include "game/track_contents/ObstacleFall.h"
 
@@ -38,8 +39,11 @@ void Controller::TriggerRampOut(Ramp* r) {
 }
 
 void Controller::TouchRamp(Ramp& r) {
+    const engine::Transform* touched = r.GetRamp();
+    if (!touched) return;  // a piece not started yet knows no slope to drive
     // Another assembly is told apart by where its ground ramp stands: pooled ramps come back elsewhere.
-    const bool sameRamp = ramp && ramp->GetRamp()->position() == r.GetRamp()->position();
+    const engine::Transform* current = ramp ? ramp->GetRamp() : nullptr;
+    const bool sameRamp = current && current->position() == touched->position();
     if (r.ini) {
         if (!sameRamp) TriggerRampIn(&r);
     } else if (r.fin) {
@@ -122,8 +126,8 @@ void Controller::UpdateRampOut() {
     if (!rampPlatformOut) return;
     if (!jumpedPlatform && WaitForJumpOffPlatform()) return;
     if (!isGrounded) {
-        // The animator driver's fall clip joins here once cars carry one.
         ParabJump(kToPlatform);
+        FallAnimation();
         return;
     }
     LandFromRamp(run->scoreAddRampBus, "RAMP BUS\n+");
@@ -197,8 +201,13 @@ void Controller::LandingEffects() {
 }
 
 void Controller::RunAnimation() {
+    if (animatorController) animatorController->CharacterRun();
     animationSpeed = 1.0f;
     Animation(1.0f);
+}
+
+void Controller::FallAnimation() {
+    if (animatorController) animatorController->CharacterFall();
 }
 
 void Controller::ParabJump(float speedJump) {
@@ -249,6 +258,7 @@ void Controller::UpdateObstacleFall() {
     if (!obstacleFall) return;
     if (!isGrounded) {
         ParabJump(kToPlatform);
+        FallAnimation();
         return;
     }
     if (t > 0.0f) {

@@ -76,7 +76,7 @@ bool Obstacle::HitObstaclePlayer(Controller* player) {
     const GameAttribute* race = GameAttribute::Instance();
     if (!player || !race || race->ageless || !(race->life > 0.0f)) return false;
     // The drive up the ramp is the car's own; it beats shield and nitro.
-    if (CarMeetsRamp(*player)) return false;
+    if (DrivesUpRamp(*player)) return false;
     ObstacleType::HitObstaclePlayer(player);
     return false;
 }
@@ -109,7 +109,6 @@ void Obstacle::CheckLoaded(engine::LoadContext& ctx) const {
     ForEachChildOnLayer(*transform(), "Ramp", [&ctx](engine::GameObject& child) {
         if (child.GetComponent<Ramp>()) return;
         ctx.objectPath += "/" + child.name;
-        ctx.field = "components";
         ctx.Fail("a child on the layer \"Ramp\" of an Obstacle needs a Ramp: the car drives up it");
     });
 }

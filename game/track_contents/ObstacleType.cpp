@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/Ramp.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/SoundManager.h"
 #include "game/core/track/PatternSystem.h"
@@ -150,12 +151,13 @@ void ObstacleType::checkIfPlayerCollisionIsSavedByShield(Controller* player,
     }
 }
 
-// Driving up a ramp is all the chasing car does at an obstacle; the drive up itself comes with
-// the ramp piece, so until then the car passes.
-void ObstacleType::HitObstacleEnemyF(ControllerEnemyFollow*) {}
+// Driving up a ramp is all the chasing car does at an obstacle.
+void ObstacleType::HitObstacleEnemyF(ControllerEnemyFollow* car) {
+    if (car) DrivesUpRamp(*car);
+}
 
 void ObstacleType::HitObstacleEnemyR(ControllerEnemyRandom* car) {
-    if (!car || CarMeetsRamp(*car)) return;
+    if (!car || DrivesUpRamp(*car)) return;
     if (itemType == TypeItem::TunnelWall) {
         car->sideHit = true;
         return;
@@ -215,7 +217,13 @@ void ObstacleType::SetAnalyticsName() {
 
 bool ObstacleType::InsideX(float x) const { return x > GetBoxMin().x && x < GetBoxMax().x; }
 
-bool ObstacleType::CarMeetsRamp(const Controller& car) const { return InsideX(car.transform()->position().x) && isRamp; }
+bool ObstacleType::DrivesUpRamp(Controller& car) const {
+    if (!isRamp || !InsideX(car.transform()->position().x)) return false;
+    // The ground ramp's own piece, which answers for the whole assembly.
+    const engine::Transform* slope = ramp ? ramp->GetRamp() : nullptr;
+    if (Ramp* piece = slope ? slope->gameObject()->GetComponent<Ramp>() : nullptr) car.TriggerRampIn(piece);
+    return true;
+}
 
 glm::vec3 ObstacleType::GetBackObs(Controller* car) const {
     const glm::vec3 position = transform()->position();

@@ -114,8 +114,8 @@ protected:
     void LeaveActiveObstacles();
     // Whether x lies strictly inside the obstacle box's x-range.
     bool InsideX(float x) const;
-    // The car is over a ramp the obstacle carries, which it drives up instead of crashing.
-    bool CarMeetsRamp(const Controller& car) const;
+    // A car over the ramp the obstacle carries drives up it instead of crashing: true when it does.
+    bool DrivesUpRamp(Controller& car) const;
     // The copy thrown last, while it is still out of the pool.
     engine::GameObject* FlyingClon() const;
 

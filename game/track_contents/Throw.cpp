@@ -49,7 +49,6 @@ void Throw::MoveItem(glm::vec3 hitDir, Controller* controller) {
 
 void Throw::CheckLoaded(engine::LoadContext& ctx) const {
     if (GetComponent<engine::Rigidbody>()) return;
-    ctx.field = "components";
     ctx.Fail("a Throw needs a Rigidbody: a knock by no car flies the whole object by physics");
 }
 

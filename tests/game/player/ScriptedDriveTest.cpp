@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
@@ -13,8 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/services/Audio.h"
+#include "game/core/services/SoundManager.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/player/Controller.h"
 #include "game/ui/GUIController.h"
+#include "game/ui/PowerUpDisplayController.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -54,12 +59,17 @@ protected:
             if (!r->enabled()) return false;
         return true;
     }
-    // A barrier from the shipped items, straight ahead of the car in its lane.
-    void BarrierAhead(float distance) {
-        engine::GameObject* barrier =
-            engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/track/items/Barrier.json");
+    // An obstacle from the shipped items ("Barrier", "Cone"), straight ahead of the car in its lane.
+    engine::GameObject* ObstacleAhead(float distance, const std::string& name = "Barrier") {
+        engine::GameObject* obstacle = engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(),
+                                                                        "prefabs/track/items/" + name + ".json");
         const glm::vec3 at = car->transform()->position();
-        barrier->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
+        obstacle->transform()->SetPosition({car->GetCurrentLaneX(), 0.0f, at.z + distance});
+        return obstacle;
+    }
+    static bool Playing(const char* clip) { return SoundManager::Instance()->GetAudioWithName(clip)->IsPlaying(); }
+    bool Parked(const engine::GameObject* item) const {
+        return item->transform()->position() == PatternSystem::posStart;
     }
 
     engine::ScriptedInputSource* input = nullptr;
@@ -92,7 +102,7 @@ TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) 
 
     // A barrier head-on kills; the offer waits.
     Race().ageless = false;
-    BarrierAhead(8.0f);
+    ObstacleAhead(8.0f);
     {
         testing_support::LogCapture log;
         ASSERT_TRUE(StepUntil(3.0, [&] { return Race().life <= 0.0f; }));
@@ -127,6 +137,59 @@ TEST_F(ScriptedDriveTest, SwipesJumpsKeysFloorsACrashASaveMeAndTheEndOfTheRace) 
     EXPECT_NEAR(*endedAt - diedAt, 5.1, 2.0 / 60.0);
     EXPECT_FALSE(Race().isPlaying);
     EXPECT_FALSE(OfferShown());
+}
+
+TEST_F(ScriptedDriveTest, ADoubleTapWithAChargeSmashesAConeAndABoughtShieldTakesAFrontHit) {
+    StepSeconds(2.0);  // off the start
+    Run().raceTapTurbo = 1;
+    PowerUpDisplayController& badges = *PowerUpDisplayController::Instance();
+    badges.UpdatePowerUpImpulse();
+    GUIController::Instance()->ShowConsumiblesBtt();
+    ASSERT_TRUE(badges.powerUpImpulse->activeSelf());
+    ASSERT_TRUE(GUIController::Instance()->IsShowingConsumiblesBtt());
+    const float normal = Race().speed;
+    ASSERT_FLOAT_EQ(normal, Race().GetSpeedWithoutEffects());
+
+    // A double tap spends the charge: 7 more for 5 s, with the nitro sounds.
+    input->Tap({270, 500}).Wait(8).Tap({280, 500});
+    ASSERT_TRUE(StepUntil(1.0, [&] { return car->IsSprintActive(); }));
+    EXPECT_EQ(Run().raceTapTurbo, 0);
+    EXPECT_NEAR(Race().speed - normal, 7.0f, Run().speedAdd + 1e-4f);
+    EXPECT_FALSE(badges.powerUpImpulse->activeSelf()) << "the nitro badge counts the charge spent";
+    EXPECT_FALSE(GUIController::Instance()->IsShowingConsumiblesBtt());
+    EXPECT_TRUE(Playing("Nitro"));
+    EXPECT_TRUE(Playing("NitroStart"));
+
+    // The sprint smashes a cone for the obstacle score; the car drives on unhurt.
+    Race().ageless = false;
+    const float life = Race().life;
+    engine::GameObject* cone = ObstacleAhead(12.0f, "Cone");
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(StepUntil(2.0, [&] { return Parked(cone); }));
+        EXPECT_TRUE(log.Contains("pop-up 'OBSTACLE\n+50'"));
+    }
+    EXPECT_FLOAT_EQ(Race().life, life);
+    Race().ageless = true;
+
+    // The time runs out, the view and the speed wind down to the normal speed exactly.
+    ASSERT_TRUE(StepUntil(8.0, [&] { return !car->IsSprintActive(); }));
+    const float volume = SoundManager::Instance()->GetAudioWithName("Nitro")->Volume();
+    EXPECT_LT(volume, 0.05f) << "faded out over the last half second";
+    EXPECT_TRUE(StepUntil(0.1, [&] { return !Playing("Nitro"); }));
+    ASSERT_TRUE(StepUntil(8.0, [&] { return car->sprintDuration.expired(); }));
+    EXPECT_FLOAT_EQ(Race().speed, Race().GetSpeedWithoutEffects());
+
+    // The shop's one bought shield hit absorbs a front hit, and the shield goes off.
+    Run().raceShieldHits = 1;
+    car->StartShield();
+    Race().ageless = false;
+    engine::GameObject* barrier = ObstacleAhead(10.0f);
+    ASSERT_TRUE(StepUntil(2.0, [&] { return Parked(barrier); }));
+    EXPECT_FLOAT_EQ(Race().life, life);
+    EXPECT_EQ(Run().raceShieldHits, 0);
+    EXPECT_FALSE(car->IsShieldActive());
+    EXPECT_TRUE(car->updateAction) << "still driving";
 }
 
 }  // namespace

@@ -107,20 +107,25 @@ TEST_F(BoosterTest, ABoxShowsTheRowItsDrawLandsOnOnlyPastItsCooldown) {
          {{K::ItemMagnet, 100.0f}, {K::ItemMultiplyX2, 30.0f}}, 100.0f, magnetCooling, 100.0f, {100.0f, 50.0f}, K::Null, 1},
         {"a kind without a cooldown row counts as cooling for ever", {{K::ItemSprint, 100.0f}}, 100.0f, none, 100.0f,
          {100.0f, 50.0f}, K::Null, 1},
+        {"without a cooldown table in the scene the box stays empty", thirties, 100.0f,
+         [] { BoosterManager::instance = nullptr; }, 100.0f, {1.0f, 1.0f}, K::Null, 2},
         {"a box kind without a cooldown row stays empty", thirties, 100.0f,
          [] { Manager().boosterTimeTracker.erase(K::ItemBooster); }, 100.0f, {1.0f, 1.0f}, K::Null, 2},
     };
+    BoosterManager* const manager = BoosterManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        BoosterManager::instance = manager;
         ResetTimes();
         Booster* box = MakeBox(c.rows, c.appearance);
         Run().raceTime = c.raceTime;
+        const float boxStamp = Stamp(K::ItemBooster);
         c.prepare();
-        const float boxStamp = Manager().boosterTimeTracker.count(K::ItemBooster) ? Stamp(K::ItemBooster) : 0.0f;
         testing_support::ScriptedRandom draws;
         for (float r : c.draws) Draw(draws, r);
 
         box->Enable();
+        BoosterManager::instance = manager;
 
         EXPECT_EQ(Shown(*box), c.shown);
         EXPECT_EQ(draws.pending(), c.drawsLeft);

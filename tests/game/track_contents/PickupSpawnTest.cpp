@@ -31,23 +31,29 @@ protected:
         GameSceneFixture::SetUp();
         LoadMenu();
         StartRace();
+        daily = DailyMission::instance;
+        collect = CollectMission::instance;
         Reset();
     }
 
-    static void Reset() {
+    void Reset() {
+        DailyMission::instance = daily;
+        CollectMission::instance = collect;
         Run().tutorial = false;
         Run().billOdds = 50.0f;
         Run().raceTime = kNow;
         Run().billTime = Run().magicBoxTime = Run().collectTime = Run().missionSymbolTime = 0.0f;
         Run().magicBoxCount = 0;
-        DailyMission& daily = *DailyMission::instance;
-        daily.symbol1 = "7";
-        daily.symbolDone1 = false;
-        daily.missionTimeOut = kNever;
-        CollectMission& collect = *CollectMission::instance;
-        collect.missions = {CollectMission::Mission{5}};
-        collect.currentMission = 0;
-        collect.currentAmount = 2;
+        daily->symbol1 = "7";
+        daily->symbolDone1 = false;
+        daily->missionTimeOut = kNever;
+        collect->missions = {CollectMission::Mission{5}};
+        collect->currentMission = 0;
+        collect->currentAmount = 2;
+    }
+    void TearDown() override {
+        Reset();
+        GameSceneFixture::TearDown();
     }
 
     // A pickup with a child renderer, started and switched off as the pool leaves it.
@@ -64,6 +70,8 @@ protected:
     }
 
     engine::MeshRenderer* renderer = nullptr;
+    DailyMission* daily = nullptr;
+    CollectMission* collect = nullptr;
 };
 
 TEST_F(PickupSpawnTest, EachRareKindIsShownOnlyWhenItsConditionsHoldAndThenStampsItsTime) {
@@ -105,7 +113,11 @@ TEST_F(PickupSpawnTest, EachRareKindIsShownOnlyWhenItsConditionsHoldAndThenStamp
         {"collectable without a current mission",
          collectable, [] { CollectMission::instance->currentMission = -1; }, {0}, collectTime, false, 0},
         {"collectable, 50 is not below 50", collectable, nothing, {50}, collectTime, false, 0},
+        {"collectable without a collect mission in the scene",
+         collectable, [] { CollectMission::instance = nullptr; }, {0}, collectTime, false, 0},
         {"symbol of the mission, no draw made", symbol, nothing, {0}, symbolTime, true, 1},
+        {"symbol without a daily mission in the scene", symbol, [] { DailyMission::instance = nullptr; }, {}, symbolTime,
+         false, 0},
         {"symbol not in the mission", symbol, [] { DailyMission::instance->symbol1 = "3"; }, {}, symbolTime, false, 0},
         {"symbol done today", symbol, [] { DailyMission::instance->symbolDone1 = true; }, {}, symbolTime, false, 0},
         {"symbol after the daily mission ran out",

@@ -6,6 +6,7 @@
 
 #include "engine/data/PrefabRef.h"
 #include "game/track_contents/Barricade.h"
+#include "game/track_contents/MovingObstacle.h"
 #include "game/track_contents/Obstacle.h"
 #include "game/track_contents/ObstacleType.h"
 #include "game/track_contents/Throw.h"
@@ -36,9 +37,11 @@ TEST_F(ShippedObstaclesTest, ObstaclesTakeOneLifeAndEachKindHasItsClass) {
         {"Barrier", typeid(Obstacle), K::Obstacle, true},
         {"Bus", typeid(Obstacle), K::Obstacle, true},
         {"Barricade", typeid(Barricade), K::Obstacle_Barricade, true},
+        {"MovingCar", typeid(MovingObstacle), K::Moving_Obstacle, true},
         {"VerticalObstacle", typeid(VerticalObstacle), K::Vertical_Obstacle, true},
         {"TunnelWall", typeid(TunnelWall), K::TunnelWall, true},
-        {"Ramp", typeid(Item), K::Obstacle, false},
+        {"Ramp", typeid(Obstacle), K::Obstacle, true},
+        {"RampBus", typeid(Obstacle), K::Obstacle, true},
         {"Throw", typeid(Throw), K::Throw, false},
         {"VerticalCoins", typeid(VerticalCoins), K::Vertical_Coins, false},
     };

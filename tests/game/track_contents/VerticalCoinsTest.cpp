@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/data/SceneLoader.h"
@@ -112,13 +113,18 @@ TEST_F(VerticalCoinsTest, AFallRaisesDustBelowFifteenCrashesOnceAndLiesOnTheRoad
     Place(bag, 100.0f);
     ASSERT_FALSE(bag->particles.empty());
     engine::GameObject* dust = bag->particles.front()->gameObject();
+    EXPECT_FALSE(dust->activeSelf()) << "no dust while it waits in the sky";
     Sound("CoinsFallingCrash")->Stop();
     int crashes = 0;
     bool dustAboveFifteen = false;
     bool fallingHeard = false;
+    float highDrop = 0.0f, lowDrop = 0.0f;  // per frame
     for (int frame = 0; frame < 600 && bag->verticalMovingItem; ++frame) {
         const float y = bag->transform()->position().y;  // the height the frame's step starts from
         StepFrames(1);
+        const float drop = y - bag->transform()->position().y;
+        if (y > 5.0f) highDrop = std::max(highDrop, drop);
+        if (y < 1.0f && y > 0.0f) lowDrop = std::max(lowDrop, drop);
         if (y > 15.0f && dust->activeSelf()) dustAboveFifteen = true;
         if (Sound("CoinsFallingCrash")->IsPlaying()) {
             ++crashes;
@@ -134,6 +140,9 @@ TEST_F(VerticalCoinsTest, AFallRaisesDustBelowFifteenCrashesOnceAndLiesOnTheRoad
     }
     EXPECT_FALSE(dustAboveFifteen);
     EXPECT_TRUE(fallingHeard);
+    // Below 5 the step eases towards a tenth of a unit a frame: 0.9 of the way at height 0.5.
+    EXPECT_GT(lowDrop, 0.0f);
+    EXPECT_LT(lowDrop, 0.2f * highDrop + 0.1f) << "slowed for the landing";
     EXPECT_EQ(crashes, 1) << "one crash per fall";
     EXPECT_FLOAT_EQ(bag->transform()->position().y, 0.0f);
     EXPECT_FALSE(bag->verticalMovingItem);
