@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "bench/support/LaneChangeDrive.h"
+#include "game/core/GameAttribute.h"
+#include "game/core/GameController.h"
+#include "game/player/Controller.h"
 
 namespace {
 
@@ -23,15 +26,16 @@ bool Measure(const char* name, bool magnet) {
         std::printf("drive_bench %s: no race started\n", name);
         return false;
     }
-    const auto restartMagnet = [&](int second) {
-        if (magnet && second % kMagnetEverySeconds == 0) drive.Car()->Magnet(static_cast<float>(kMagnetEverySeconds));
+    const auto restartMagnet = [magnet](int second) {
+        if (magnet && second % kMagnetEverySeconds == 0)
+            GameController::Instance()->GetPlayerController()->Magnet(static_cast<float>(kMagnetEverySeconds));
     };
     for (int s = 0; s < kWarmUpSeconds; ++s) {
         restartMagnet(s);
         drive.Second();
     }
-    const int coinsStart = GameAttribute::Instance()->coin;
     const float zStart = drive.Car()->transform()->position().z;
+    const int coinsStart = GameAttribute::Instance()->coin;
     std::vector<double> costs;
     std::vector<std::size_t> allocs;
     costs.reserve(kMeasuredSeconds * bench::LaneChangeDrive::kFps);

@@ -15,6 +15,7 @@
 #include "game/opponents/ControllerEnemyFollow.h"
 #include "game/player/AnimatorController.h"
 #include "game/player/CharacterParticlesController.h"
+#include "game/player/Magnet.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/SettingMaterial.h"
 
@@ -293,6 +294,8 @@ void Controller::CheckLoaded(engine::LoadContext& ctx) const {
     if (!GetComponent<engine::BoxCollider>()) fail(".box", "the car needs a BoxCollider on its own object: its box");
     if (!GetComponent<engine::Rigidbody>())
         fail(".body", "the car needs a Rigidbody on its own object: kinematic while it drives, thrown when it crashes");
+    if (magnet && !magnet->GetComponent<::Magnet>())
+        fail(".magnet", "the car's magnet object needs a Magnet, the trigger that pulls the coins in its reach");
 }
 
 engine::Event<> Controller::OnCoinMultiplierFinish;

@@ -39,8 +39,11 @@ void Controller::TriggerRampOut(Ramp* r) {
 }
 
 void Controller::TouchRamp(Ramp& r) {
+    const engine::Transform* touched = r.GetRamp();
+    if (!touched) return;  // a piece not started yet knows no slope to drive
     // Another assembly is told apart by where its ground ramp stands: pooled ramps come back elsewhere.
-    const bool sameRamp = ramp && ramp->GetRamp()->position() == r.GetRamp()->position();
+    const engine::Transform* current = ramp ? ramp->GetRamp() : nullptr;
+    const bool sameRamp = current && current->position() == touched->position();
     if (r.ini) {
         if (!sameRamp) TriggerRampIn(&r);
     } else if (r.fin) {

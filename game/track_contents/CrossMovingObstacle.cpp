@@ -341,8 +341,11 @@ void CrossMovingObstacle::OnTriggerEnter(engine::Collider* other) {
     if (!itemActive || !crossMovingItem) return;
     engine::GameObject& object = *other->gameObject();
     const engine::GameObject* candidate = nullptr;
-    if (const Item* item = ObstacleContact::TaggedItem(object)) {
-        if (ObstacleContact::StopsMovers(item->itemType)) candidate = &object;
+    if (Item* item = ObstacleContact::TaggedItem(object)) {
+        if (ObstacleContact::StopsMovers(item->itemType))
+            candidate = &object;
+        else if (item->itemType == TypeItem::Throw)
+            ObstacleContact::KnockThrow(*this, *item);
     } else if (engine::Transform* parent = object.transform()->parent(); parent && parent->gameObject()->CompareTag("Item")) {
         const Item* owner = parent->gameObject()->GetComponent<Item>();
         if (owner && ObstacleContact::StopsMovers(owner->itemType))

@@ -16,8 +16,8 @@ class Building;
 // speed that grows with the run's, and wraps round to the back of the block's queue once off
 // the road. While the player's car or a police car is near the crossing it brakes and stops at
 // the lane border the block chose for its direction, or behind the car ahead. A crash halts it
-// for good; the block's other cars then halt at their next stopping place. Its moves are
-// distances per frame.
+// for good; the block's other cars then halt at their next stopping place. A thrown object in its
+// way is knocked aside. Its moves are distances per frame.
 class CrossMovingObstacle : public ObstacleType {
     BV_COMPONENT(CrossMovingObstacle)
 public:

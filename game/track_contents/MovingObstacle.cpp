@@ -103,8 +103,11 @@ void MovingObstacle::ItemGet(Controller* car) {
 void MovingObstacle::OnTriggerEnter(engine::Collider* other) {
     if (!itemActive || !movingItem) return;
     engine::GameObject& object = *other->gameObject();
-    if (const Item* item = ObstacleContact::TaggedItem(object)) {
-        if (ObstacleContact::StopsMovers(item->itemType)) ResetMovingItem();
+    if (Item* item = ObstacleContact::TaggedItem(object)) {
+        if (ObstacleContact::StopsMovers(item->itemType))
+            ResetMovingItem();
+        else if (item->itemType == TypeItem::Throw)
+            ObstacleContact::KnockThrow(*this, *item);
         return;
     }
     if (engine::Transform* parent = object.transform()->parent(); parent && parent->gameObject()->CompareTag("Item")) {

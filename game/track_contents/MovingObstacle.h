@@ -14,7 +14,8 @@ class LoadContext;
 // and speedMove (whose sign gives the direction along its own forward axis), with its
 // movement clip, wheels and engine sound on. Touching another obstacle, the player's car, the
 // chasing police car, a random police car that may crash into it, or a car in crash physics
-// stops it for good; so does the end of the race. Stopped, it is an ordinary obstacle.
+// stops it for good; so does the end of the race. Stopped, it is an ordinary obstacle. A thrown
+// object in its way is knocked aside, and it drives on.
 class MovingObstacle : public ObstacleType {
     BV_COMPONENT(MovingObstacle)
 public:

@@ -220,8 +220,8 @@ bool ObstacleType::InsideX(float x) const { return x > GetBoxMin().x && x < GetB
 bool ObstacleType::DrivesUpRamp(Controller& car) const {
     if (!isRamp || !InsideX(car.transform()->position().x)) return false;
     // The ground ramp's own piece, which answers for the whole assembly.
-    if (const engine::Transform* slope = ramp ? ramp->GetRamp() : nullptr)
-        car.TriggerRampIn(slope->gameObject()->GetComponent<Ramp>());
+    const engine::Transform* slope = ramp ? ramp->GetRamp() : nullptr;
+    if (Ramp* piece = slope ? slope->gameObject()->GetComponent<Ramp>() : nullptr) car.TriggerRampIn(piece);
     return true;
 }
 

@@ -70,6 +70,8 @@ engine::Task VerticalCoins::UseVerticalMovingItem() {
     while (!RacePlaying()) co_await engine::NextFrame{};
     const glm::vec3 at = transform()->position();
     transform()->SetPosition({at.x, kWaitHeight, at.z});
+    // The placement switched the dust on with the item; up here it would hang in the sky.
+    SetParticlesActive(false);
     verticalMovingItem = true;
     verticalCrashSound = false;
 }

@@ -10,8 +10,6 @@
 #include "game/core/track/RoadSide.h"
 #include "game/core/services/GameData.h"
 
-BV_REFLECT(RampObstacleForTests, ObstacleType)
-
 namespace testing_support {
 
 void TrackFixture::SetUp() {

@@ -8,21 +8,12 @@
 #include "engine/data/PrefabRef.h"
 #include "game/core/track/SetBuilding.h"
 #include "game/core/track/SetItem.h"
-#include "game/track_contents/ObstacleType.h"
 #include "tests/support/WorldFixture.h"
 
 class GameAttribute;
 class GameController;
 class PatternSystem;
 class RoadLane;
-
-// An obstacle that carries a ramp, standing in for the obstacle kinds that find their ramp
-// part; its templates sit under tests/fixtures/data/track.
-class RampObstacleForTests : public ObstacleType {
-    BV_COMPONENT(RampObstacleForTests)
-public:
-    bool SetIsRamp() override { return true; }
-};
 
 namespace testing_support {
 

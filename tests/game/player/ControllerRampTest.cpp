@@ -10,12 +10,15 @@
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/Ramp.h"
 #include "game/meta/Missions.h"
+#include "game/opponents/ControllerEnemyFollow.h"
 #include "game/player/Controller.h"
 #include "game/track_contents/ObstacleFall.h"
 #include "tests/support/CarFixture.h"
@@ -271,6 +274,71 @@ TEST_F(ControllerRampTest, AFallMarkerLeftOnARampIsIgnoredAndAFallGroundedAtOnce
     StepFrames(1);  // grounded on the road in its first frame
     EXPECT_FALSE(car->obstacleFall);
     EXPECT_EQ(Race().distance, before);
+}
+
+TEST_F(ControllerRampTest, ARampMetWhileLeavingAnotherTiltsTheCarToItAtOnceAndEndsTheFlight) {
+    engine::GameObject* first = PlainRamp();
+    engine::GameObject* next = PlainRamp(60.0f);
+    StepFrames(1);
+    car->TriggerRampOut(PieceOf(first, "Ini"));
+    car->parabDir = glm::vec3(0.0f, -3.0f, 0.0f);
+    Ramp* entry = PieceOf(next, "Ini");
+
+    car->TriggerRampIn(entry);
+
+    EXPECT_TRUE(car->rampIn);
+    EXPECT_FALSE(car->rampOut);
+    EXPECT_EQ(car->parabDir, glm::vec3(0.0f));
+    EXPECT_EQ(car->t, 0.0f);
+    EXPECT_GT(glm::abs(glm::dot(car->transform()->localRotation(), entry->GetRampRot())), 1.0f - 1e-6f);
+    EXPECT_EQ(car->currRot, car->transform()->localRotation());
+}
+
+TEST_F(ControllerRampTest, TheRampObstaclesOwnBoxSendsACentredCarUpItsGroundRamp) {
+    engine::GameObject* ramp = PlainRamp();
+    StepFrames(1);
+    ControllerEnemyFollow* chaser = MakeCar<ControllerEnemyFollow>("Chaser", {0.0f, 0.1f, 5.0f});
+    for (Controller* c : {car, static_cast<Controller*>(chaser)}) {
+        SCOPED_TRACE(c->gameObject()->name);
+        ramp->GetComponent<Item>()->ItemGet(c);
+        EXPECT_TRUE(c->rampIn);
+        EXPECT_EQ(c->ramp, PieceOf(ramp, "GroundRamp"));
+    }
+}
+
+TEST_F(ControllerRampTest, RampTriggersAndFallMarkersAreIgnoredWhileChangingLanesOrCrashed) {
+    engine::GameObject* ramp = PlainRamp();
+    StepFrames(1);
+    engine::Collider* ini = ramp->transform()->Find("Ini")->gameObject()->GetComponent<engine::Collider>();
+    engine::Collider* fin = ramp->transform()->Find("Fin")->gameObject()->GetComponent<engine::Collider>();
+    engine::GameObject* edge = Make("Edge");
+    edge->AddComponent<ObstacleFall>();
+    engine::Collider* marker = edge->AddComponent<engine::BoxCollider>();
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    struct Row {
+        const char* state;
+        void (*set)(Controller&, engine::Rigidbody&, bool);
+        bool blocksFall;
+    };
+    const Row rows[] = {
+        {"first half of a lane change", [](Controller& c, engine::Rigidbody&, bool on) { c.changeLane1Half = on; }, false},
+        {"lane change begun this frame", [](Controller& c, engine::Rigidbody&, bool on) { c.changeLaneDetected = on; }, false},
+        {"crash physics", [](Controller&, engine::Rigidbody& b, bool on) { b.isKinematic = !on; }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        car->ramp = nullptr;
+        row.set(*car, *body, true);
+        car->OnTriggerEnter(ini);
+        car->OnTriggerEnter(fin);
+        EXPECT_FALSE(car->IsRamp());
+        car->OnTriggerExit(marker);
+        EXPECT_EQ(car->obstacleFall, !row.blocksFall);
+        row.set(*car, *body, false);
+        car->obstacleFall = false;
+    }
+    car->OnTriggerEnter(ini);
+    EXPECT_TRUE(car->rampIn) << "free again";
 }
 
 }  // namespace

@@ -170,4 +170,29 @@ TEST_F(MagnetTest, AMagnetNeedsATriggerAndABodyOfItsOwn) {
     }
 }
 
+TEST_F(MagnetTest, ACarsMagnetObjectMustCarryAMagnet) {
+    engine::GameObject* body = Make("Vehicle");
+    auto* vehicle = body->AddComponent<Controller>();
+    engine::GameObject* model = Make("Model", body->transform());
+    model->tag = "PlayerModel";
+    Make("Shadow", model->transform())->tag = "Shadow";
+    body->AddComponent<engine::BoxCollider>();
+    body->AddComponent<engine::Rigidbody>();
+    vehicle->InitModel();
+    vehicle->magnet = Make("Magnet", body->transform());
+    engine::LoadContext ctx;
+    ctx.file = "prefabs/vehicles/Vehicle09.json";
+    ctx.objectPath = "Vehicle";
+    ctx.field = "Controller";
+    try {
+        vehicle->CheckLoaded(ctx);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.field, "Controller.magnet");
+    }
+    vehicle->magnet->AddComponent<Magnet>();
+    ctx.field = "Controller";
+    EXPECT_NO_THROW(vehicle->CheckLoaded(ctx));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/TagsAndLayers.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameAttribute.h"
@@ -16,6 +17,7 @@
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/CrossMovingObstacle.h"
+#include "game/track_contents/Throw.h"
 #include "tests/support/TrackFixture.h"
 
 namespace {
@@ -533,6 +535,57 @@ TEST_F(CrossMovingObstacleTest, TheEndOfTheRaceHaltsItAndAPauseHoldsIt) {
     Race().isPlaying = true;
     StepFrames(5);
     EXPECT_NEAR(X(*car), x + 0.2f, 1e-5f);
+}
+
+// A bin in the crossing car's way is knocked aside by physics, and the car drives on; within a second of
+// the car's own throw the bin is left alone.
+TEST_F(CrossMovingObstacleTest, ItKnocksABinInItsWayAsideAndDrivesOn) {
+    for (const float thrownAgo : {1.1f, 0.9f}) {
+        SCOPED_TRACE(thrownAgo);
+        const bool knocks = thrownAgo > 1.0f;
+        engine::GameObject* bin = Make("Bin");
+        bin->tag = "Item";
+        bin->transform()->SetPosition({-200.0f, 0.0f, -200.0f});
+        bin->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        auto* rb = bin->AddComponent<engine::Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* knocked = bin->AddComponent<Throw>();
+        CrossMovingObstacle* car = AddCar("Car", -20.0f, Heading::Right);
+        StepFrames(1);
+        Place();
+        car->throwTime = engine::Time::time() - thrownAgo;
+        car->OnTriggerEnter(bin->GetComponent<engine::Collider>());
+        EXPECT_EQ(bin->transform()->position() == PatternSystem::posStart, knocks);
+        EXPECT_EQ(knocked->clon.get() != nullptr, knocks);
+        EXPECT_TRUE(car->crossMovingItem);
+        EXPECT_FALSE(crossing->GetCrashed());
+        crossing->Disable();
+        world().DestroyImmediate(car->gameObject());
+        world().DestroyImmediate(crossing);
+        crossing = nullptr;
+    }
+}
+
+// The obstacle base spends the shield hit and throws the car away; thrown, the car still halts its block,
+// and it waits out of sight inside the block, which puts it back when it is parked.
+TEST_F(CrossMovingObstacleTest, AShieldedHitThrowsTheCarAwayAndStillMarksTheBlockCrashed) {
+    CrossMovingObstacle* car = AddCar("Car", -1.0f, Heading::Right);
+    Place();
+    player->transform()->SetPosition({-1.0f, 0.0f, kBlockZ - 4.0f});
+    player->isShield = true;
+    Run().raceShieldHits = 2;
+    car->ItemGet(player);
+    EXPECT_EQ(Run().raceShieldHits, 1);
+    EXPECT_EQ(Race().life, 1.0f);
+    EXPECT_NE(car->clon.get(), nullptr) << "a copy flies";
+    EXPECT_EQ(car->transform()->localPosition(), PatternSystem::posStart);
+    EXPECT_EQ(car->transform()->parent(), block->transform());
+    EXPECT_TRUE(crossing->GetCrashed());
+    EXPECT_FALSE(car->crossMovingItem);
+    const glm::vec3 start = crossing->itemsStartPos.front();
+    crossing->Disable();
+    EXPECT_EQ(car->transform()->localPosition(), start);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TagsAndLayers.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameAttribute.h"
@@ -17,6 +19,7 @@
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/MovingObstacle.h"
+#include "game/track_contents/Throw.h"
 #include "tests/support/CarRaceFixture.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -82,10 +85,10 @@ TEST_F(MovingObstacleTest, ItDrivesAlongItsForwardAxisAtASpeedDrawnOnTheSideOfIt
         float randSpeed;
     };
     const std::vector<Case> cases = {
-        {"forwards, the lowest draw", 8.0f, 0.0f, 1.5f},
-        {"forwards, the highest draw", 8.0f, 1.0f, 8.0f},
+        {"forwards, the slowest", 8.0f, 0.0f, 1.5f},
+        {"forwards, the fastest", 8.0f, 1.0f, 8.0f},
         {"backwards, towards the player", -8.0f, 0.5f, -4.75f},
-        {"backwards, the lowest draw", -8.0f, 1.0f, -1.5f},
+        {"backwards, the slowest", -8.0f, 1.0f, -1.5f},
         {"no speed: nothing drawn (last, its draw stays queued)", 0.0f, 0.3f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -278,6 +281,63 @@ TEST_F(MovingObstacleTest, AContactBeforeItDrivesIsIgnored) {
     Race().isPlaying = true;
     StepFrames(1);
     EXPECT_TRUE(mover->movingItem);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped bin in the mover's lane, placed and started.
+class MovingObstacleKnockTest : public MovingObstacleTest {
+protected:
+    Throw* BinAt(float z) {
+        engine::GameObject* bin =
+            engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/track/items/Throw.json");
+        bin->transform()->SetPosition({kLaneX, 0.0f, z});
+        auto* item = bin->GetComponent<Throw>();
+        item->Enable();
+        StepFrames(1);
+        return item;
+    }
+    static bool Knocked(const Throw& bin) { return bin.transform()->position() == PatternSystem::posStart; }
+};
+
+TEST_F(MovingObstacleKnockTest, ItKnocksABinInItsWayAsideByPhysicsAndDrivesOn) {
+    Throw* bin = BinAt(34.0f);
+    MovingObstacle* mover = MakeMover("Mover", 40.0f, -8.0f);
+    random.Value(1.0f);  // the slowest, 1.5 a second
+    mover->Enable();
+    ASSERT_TRUE([&] {
+        for (int frame = 0; frame < 300 && !Knocked(*bin); ++frame) StepFrames(1);
+        return Knocked(*bin);
+    }());
+    EXPECT_TRUE(mover->movingItem);
+    ASSERT_NE(bin->clon.get(), nullptr);
+    const auto* flying = bin->clon->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(flying, nullptr) << "the whole bin flies";
+    EXPECT_FALSE(flying->isKinematic);
+    const float z = Z(*mover);
+    StepFrames(30);
+    EXPECT_LT(Z(*mover), z) << "it drove on";
+}
+
+// Within a second of its own throw the mover knocks nothing.
+TEST_F(MovingObstacleKnockTest, AMoverThrownWithinTheLastSecondLeavesABinAlone) {
+    struct Case {
+        float thrownAgo;
+        bool knocks;
+    };
+    for (const Case& c : {Case{0.5f, false}, Case{0.9f, false}, Case{1.1f, true}}) {
+        SCOPED_TRACE(c.thrownAgo);
+        Throw* bin = BinAt(200.0f);
+        MovingObstacle* mover = MakeMover("Mover", 80.0f, 8.0f);
+        mover->Enable();
+        mover->throwTime = engine::Time::time() - c.thrownAgo;
+        mover->OnTriggerEnter(bin->GetComponent<engine::Collider>());
+        EXPECT_EQ(Knocked(*bin), c.knocks);
+        EXPECT_TRUE(mover->movingItem);
+        mover->Disable();
+    }
 }
 
 }  // namespace

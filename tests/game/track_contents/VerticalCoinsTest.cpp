@@ -113,6 +113,7 @@ TEST_F(VerticalCoinsTest, AFallRaisesDustBelowFifteenCrashesOnceAndLiesOnTheRoad
     Place(bag, 100.0f);
     ASSERT_FALSE(bag->particles.empty());
     engine::GameObject* dust = bag->particles.front()->gameObject();
+    EXPECT_FALSE(dust->activeSelf()) << "no dust while it waits in the sky";
     Sound("CoinsFallingCrash")->Stop();
     int crashes = 0;
     bool dustAboveFifteen = false;
