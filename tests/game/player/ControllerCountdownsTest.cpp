@@ -244,4 +244,23 @@ TEST_F(ControllerCountdownsTest, AHitInTheStepAfterTheTemporaryShieldRanOutSpend
     EXPECT_FALSE(car->IsShieldActive());
 }
 
+TEST_F(ControllerCountdownsTest, ResettingTheBoostersEndsTheCoinAndBillFactorsAtOnce) {
+    int coinFactorEnds = 0;
+    const engine::EventToken token = Controller::OnCoinMultiplierFinish.Add([&] { ++coinFactorEnds; });
+    car->isCoinMultiply = car->isBillMultiply = true;
+    Run().coinMultiplyValue = 10;
+    Run().billMultiplyValue = 2;
+    Run().billOdds = 100.0f;
+
+    car->ResetBoosters();
+
+    EXPECT_FALSE(car->IsCoinMultiplyActive());
+    EXPECT_FALSE(car->IsBillMultiplyActive());
+    EXPECT_EQ(Run().coinMultiplyValue, 1);
+    EXPECT_EQ(Run().billMultiplyValue, 1);
+    EXPECT_EQ(Run().billOdds, 70.0f);
+    EXPECT_EQ(coinFactorEnds, 1);
+    Controller::OnCoinMultiplierFinish.Remove(token);
+}
+
 }  // namespace
