@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/player/Controller.h"
@@ -14,6 +15,7 @@
 #include "game/track_contents/DestroyWhenPlayerPasses.h"
 #include "game/track_contents/DisableWhenPlayerPasses.h"
 #include "game/track_contents/EnableWhenPlayerIsNear.h"
+#include "game/track_contents/FireWork.h"
 #include "game/track_contents/MaterialSelector.h"
 #include "game/track_contents/PropsRandomAppearance.h"
 #include "tests/support/ScriptedRandom.h"
@@ -137,6 +139,40 @@ TEST_F(SceneryPropsTest, AutoRotateTurnsAboutTheChosenAxisAtItsRate) {
     const glm::vec3 euler = sign->transform()->localEulerAngles();
     EXPECT_NEAR(euler.z, 30.0f, 0.6f);
     EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
+}
+
+TEST_F(SceneryPropsTest, AFireworkIsDecidedOncePerEnablingAndALaunchRisesBurnsItsFuseAndBursts) {
+    engine::GameObject* base = PropAt(40.0f);
+    base->SetActive(false);
+    auto* firework = base->AddComponent<FireWork>();
+    firework->rocket = Make("Rocket", base->transform())->AddComponent<engine::ParticleSystem>();
+    firework->explossion = Make("Burst", base->transform())->AddComponent<engine::ParticleSystem>();
+    firework->colors = {{1.0f, 0.2f, 0.2f, 1.0f}};
+    firework->minHeight = firework->maxHeight = 6.0f;
+    firework->rocketSpeed = 12.0f;
+    testing_support::ScriptedRandom random;
+    random.Int(0).Value(0.7f).Int(0).Value(0.1f);
+    base->SetActive(true);
+    CarTo(5.0f);
+    EXPECT_FALSE(firework->fireworkLaunched) << "not yet within 30";
+    CarTo(15.0f);
+    EXPECT_TRUE(firework->fireworkLaunched);
+    StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(firework->rocket->transform()->localPosition().y, 0.0f) << "0.7 is not below the odds of 0.4";
+    CarTo(20.0f);
+    EXPECT_FLOAT_EQ(firework->rocket->transform()->localPosition().y, 0.0f) << "no second try until enabled anew";
+
+    base->SetActive(false);
+    base->SetActive(true);
+    CarTo(21.0f);
+    EXPECT_TRUE(firework->rocket->emission.enabled);
+    StepSeconds(0.6);
+    EXPECT_FALSE(firework->explossion->gameObject()->activeSelf()) << "the fuse burns a second past the height";
+    StepSeconds(1.0);
+    EXPECT_TRUE(firework->explossion->gameObject()->activeSelf());
+    EXPECT_FALSE(firework->rocket->emission.enabled);
+    EXPECT_GT(firework->explossion->transform()->localPosition().y, 6.0f);
+    EXPECT_EQ(firework->explossion->startColor, glm::vec4(1.0f, 0.2f, 0.2f, 1.0f));
 }
 
 }  // namespace
