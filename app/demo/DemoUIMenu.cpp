@@ -8,16 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/LocalizationManager.h"
+#include "engine/platform/Application.h"
 #include "game/core/services/TranslationsManager.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIImmediate.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 
 namespace app {
 
 BV_REFLECT(DemoUIMenu, engine::Behaviour, BV_FIELD(DemoUIMenu, dialog), BV_FIELD(DemoUIMenu, newsTween),
-           BV_FIELD(DemoUIMenu, languageLabel), BV_FIELD(DemoUIMenu, clock), BV_FIELD(DemoUIMenu, fpsLabel),
+           BV_FIELD(DemoUIMenu, languageLabel), BV_FIELD(DemoUIMenu, clock),
            BV_FIELD(DemoUIMenu, clockSeconds))
 
 DemoUIMenu::DemoUIMenu() {
@@ -77,8 +79,15 @@ void DemoUIMenu::Update() {
         const float t = engine::Time::time();
         clock->SetFillAmount(1.0f - std::fmod(t, clockSeconds) / clockSeconds);
     }
-    if (fpsLabel && engine::Time::smoothDeltaTime() > 0.0f)
-        fpsLabel->SetText(fmt::format("{:.0f} FPS", 1.0f / engine::Time::smoothDeltaTime()));
+}
+
+void DemoUIMenu::OnGUI() {
+    if (engine::Time::smoothDeltaTime() <= 0.0f) return;
+    char text[16];
+    const auto written = fmt::format_to_n(text, sizeof text, "{:.0f} FPS", 1.0f / engine::Time::smoothDeltaTime());
+    const float height = static_cast<float>(engine::Application::screenHeight());
+    engine::UIImmediate::Label({12.0f, height - 38.0f, 160.0f, 30.0f}, std::string_view(text, written.size),
+                               20, {0.6f, 1.0f, 0.6f, 1.0f});
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/GUIHook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -164,6 +165,8 @@ void World::Frame(double delta) {
     tasks_->ResumeFrame();
     stage_ = "LateUpdate";
     lateUpdates_.ForEach([](Component* c) { c->LateUpdate(); });
+    stage_ = "OnGUI";
+    GUIHook::RunAll();
     stage_ = "render";
     for (auto& s : subsystems_) s->Render();
     stage_ = "end of frame";

@@ -139,15 +139,17 @@ void RenderSystem::RaiseChanges() {
 
 void RenderSystem::CollectOverlay() {
     overlay_.clear();
+    // A source may leave the list while it collects (the immediate GUI, once idle).
+    sources_.assign(OverlaySource::all().begin(), OverlaySource::all().end());
     // Each view's sources first, in view order; then those no drawn camera takes.
     viewOverlayEnds_.clear();
     for (std::size_t i = 0; i < viewCount_; ++i) {
-        for (OverlaySource* source : OverlaySource::all())
+        for (OverlaySource* source : sources_)
             if (source->overlayCamera() == views_[i].camera) source->CollectOverlay(overlay_);
         viewOverlayEnds_.push_back(overlay_.size());
     }
     const std::size_t lastStart = overlay_.size();
-    for (OverlaySource* source : OverlaySource::all())
+    for (OverlaySource* source : sources_)
         if (!DrawnByAView(source->overlayCamera())) source->CollectOverlay(overlay_);
     // Spans only now: collecting may have moved the quads.
     const std::span<const OverlayQuad> all(overlay_);

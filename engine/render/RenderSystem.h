@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class StaticMeshGroup;
+class OverlaySource;
 class Window;
 
 // The render stage of the frame, the same with and without a window: for every enabled
@@ -88,6 +89,7 @@ private:
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;
     std::vector<std::size_t> viewOverlayEnds_;
+    std::vector<OverlaySource*> sources_;
     std::span<const OverlayQuad> lastOverlay_;
     EffectBatcher effects_;
     int drawCalls_ = 0;

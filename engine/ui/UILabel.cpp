@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/data/NamedValue.h"
-#include "engine/render/TextureAtlas.h"
-#include "engine/render/Utf8.h"
+#include "engine/ui/TextBlock.h"
 #include "engine/ui/UIQuadWriter.h"
 
 namespace engine {
@@ -27,44 +26,11 @@ void FieldCodec<UILabel::Overflow>::Read(const nlohmann::json& j, UILabel::Overf
     ReadNamedValue(j, out, ctx, kOverflowNames, "overflow");
 }
 
-namespace {
-
-// Calls `visit` with each line of `text`, without copying it.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit&& visit) {
-    for (std::size_t start = 0, index = 0;; ++index) {
-        const std::size_t end = text.find('\n', start);
-        visit(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), index);
-        if (end == std::string_view::npos) return;
-        start = end + 1;
-    }
-}
-
-float LineWidth(std::string_view line, int pixelSize) {
-    TextureAtlas& atlas = TextureAtlas::Shared();
-    float width = 0.0f;
-    for (std::size_t at = 0; at < line.size();) width += atlas.MeasureGlyph(Utf8::Next(line, at), pixelSize).advance;
-    return width;
-}
-
-}  // namespace
-
-glm::vec2 UILabel::BlockPixels(int pixelSize) const {
-    float width = 0.0f;
-    float lines = 0.0f;
-    ForEachLine(text_, [&](std::string_view line, std::size_t) {
-        width = std::max(width, LineWidth(line, pixelSize));
-        ++lines;
-    });
-    TextureAtlas& atlas = TextureAtlas::Shared();
-    return {width, (lines - 1.0f) * atlas.LineSkip(pixelSize) + atlas.LineHeight(pixelSize)};
-}
-
 glm::vec2 UILabel::printedSize() const {
     if (measuredSize_ != fontSize_ || measuredText_ != text_) {
         measuredText_ = text_;
         measuredSize_ = fontSize_;
-        printed_ = text_.empty() || fontSize_ <= 0 ? glm::vec2(0.0f) : BlockPixels(fontSize_);
+        printed_ = text_.empty() || fontSize_ <= 0 ? glm::vec2(0.0f) : TextBlock::Measure(text_, fontSize_);
     }
     return printed_;
 }
@@ -87,45 +53,20 @@ UIRect UILabel::Place(const UIRect& box, glm::vec2 size) const {
     return {min, min + size};
 }
 
-void UILabel::DrawLine(UIQuadWriter& writer, std::string_view line, int pixelSize, glm::vec2 leftTop, float unit,
-                       const UIRect& box, bool snap) const {
-    TextureAtlas& atlas = TextureAtlas::Shared();
-    float x = leftTop.x;
-    for (std::size_t at = 0; at < line.size();) {
-        const TextureAtlas::Glyph& glyph = atlas.FindGlyph(Utf8::Next(line, at), pixelSize);
-        const glm::vec2 min(x + glyph.left * unit, leftTop.y - glyph.size.y * unit);
-        x += glyph.advance * unit;
-        if (!glyph.region.texture) continue;
-        const UIRect cell{min, min + glyph.size * unit};
-        const UIRect shown = overflow_ == Overflow::Clamp ? cell.Intersect(box) : cell;
-        if (shown.empty()) continue;
-        const UIRect uv{(shown.min - cell.min) / cell.size(), (shown.max - cell.min) / cell.size()};
-        writer.AddImage(glyph.region, shown, uv, color(), snap);
-    }
-}
-
 void UILabel::Draw(UIQuadWriter& writer) {
     const UIRect box = localRect();
     const float pixelsPerUnit = writer.pixelsPerUnit();
     if (text_.empty() || fontSize_ <= 0 || box.empty() || pixelsPerUnit <= 0.0f) return;
     const int pixelSize = pixelSizeOnScreen(pixelsPerUnit);
-    const glm::vec2 pixels = BlockPixels(pixelSize);
+    const glm::vec2 pixels = TextBlock::Measure(text_, pixelSize);
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
     float unit = 1.0f / pixelsPerUnit;
     // Whole pixel sizes may come out a little larger than the shrunk text.
     if (overflow_ == Overflow::Shrink)
         unit *= std::min({1.0f, box.width() / (pixels.x * unit), box.height() / (pixels.y * unit)});
     const bool onePixelPerTexel = unit * pixelsPerUnit == 1.0f;
-    const UIRect block = Place(box, pixels * unit);
-    const float skip = TextureAtlas::Shared().LineSkip(pixelSize) * unit;
-    ForEachLine(text_, [&](std::string_view line, std::size_t index) {
-        const float slack = block.width() - LineWidth(line, pixelSize) * unit;
-        const float left = alignment_ == TextAlignment::Left     ? block.min.x
-                           : alignment_ == TextAlignment::Center ? block.min.x + slack * 0.5f
-                                                                 : block.min.x + slack;
-        DrawLine(writer, line, pixelSize, {left, block.max.y - skip * static_cast<float>(index)}, unit, box,
-                 onePixelPerTexel);
-    });
+    TextBlock::Draw(writer, text_, pixelSize, Place(box, pixels * unit), unit, alignment_,
+                    overflow_ == Overflow::Clamp ? &box : nullptr, color(), onePixelPerTexel);
 }
 
 void UILabel::CheckLoaded(LoadContext& ctx) const {

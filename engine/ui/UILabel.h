@@ -46,12 +46,6 @@ public:
 private:
     // Where a block of `size` sits in the rectangle `box`.
     UIRect Place(const UIRect& box, glm::vec2 size) const;
-    // The text's lines at `pixelSize`: the widest line by the lines' height, in pixels.
-    glm::vec2 BlockPixels(int pixelSize) const;
-    // One line's glyphs from `left` along the line whose top is at `top`, `unit` widget
-    // units to an atlas pixel; Clamp cuts them at `box`.
-    void DrawLine(UIQuadWriter& writer, std::string_view line, int pixelSize, glm::vec2 leftTop, float unit,
-                  const UIRect& box, bool snap) const;
 
     std::string text_;
     int fontSize_ = 32;

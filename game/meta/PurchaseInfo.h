@@ -17,7 +17,7 @@ public:
     float price = 0.0f;
     CurrencyType currency = CurrencyType::Coin;
     std::string achievementId;
-    ShopInfo shopInfo;
+    ::Purchases::ShopInfo shopInfo;
     std::string name;
     std::string priceText;
     bool isUnLocked = false;
@@ -32,7 +32,7 @@ public:
     float Price() const { return price; }
     CurrencyType Currency() const { return currency; }
     const std::string& AchievementId() const { return achievementId; }
-    ShopInfo& GetShopInfo() { return shopInfo; }
+    ::Purchases::ShopInfo& ShopInfo() { return shopInfo; }
     const std::string& Name() const { return name; }
     void SetName(const std::string& value) { name = value; }
     bool IsUnlocked() const { return isUnLocked; }

@@ -150,6 +150,8 @@ TEST_F(UIDataTest, BadUIDataIsADataErrorNamingTheField) {
         {R"({"type": "UICenterOnChild"})", "centring on a child needs its object to be the content of a UIScrollView"},
         {R"({"type": "UIGrid", "cellHeight": -1})", "field 'UIGrid.cellHeight': must not be negative"},
         {R"({"type": "UISpriteMask", "size": [10, -1]})", "field 'UISpriteMask.size': must not be negative"},
+        {R"({"type": "UISpriteMask", "texture": "NoSuchMask"})", "unknown texture 'NoSuchMask'"},
+        {R"({"type": "UITexture", "texture": "NoSuchPicture"})", "unknown texture 'NoSuchPicture'"},
         {R"({"type": "UIRoot", "manualHeight": 0})", "field 'UIRoot.manualHeight': must be positive"},
         {R"({"type": "UIRoot", "minimumHeight": -1})", "field 'UIRoot.minimumHeight': must be positive"},
         {R"({"type": "UIRoot", "maximumHeight": 0})", "field 'UIRoot.maximumHeight': must be positive"},

@@ -235,6 +235,7 @@ TEST_F(CrossMovingObstacleTest, NearAVehicleACarBrakesToItsStopBorderAndStaysAft
     CrossMovingObstacle* car = AddCar("Car", -8.0f, Heading::Right);
     PlayerNear();
     Place();
+    EXPECT_TRUE(car->wheels.front()->rotate) << "its wheels spin while it drives near the player";
     float lastStep = 0.2f;
     bool slowedDown = true;
     for (int frame = 0; frame < 300 && !car->crossStopped; ++frame) {
@@ -578,11 +579,17 @@ TEST_F(CrossMovingObstacleTest, AShieldedHitThrowsTheCarAwayAndStillMarksTheBloc
     car->ItemGet(player);
     EXPECT_EQ(Run().raceShieldHits, 1);
     EXPECT_EQ(Race().life, 1.0f);
-    EXPECT_NE(car->clon.get(), nullptr) << "a copy flies";
+    ASSERT_NE(car->clon.get(), nullptr) << "a copy flies";
     EXPECT_EQ(car->transform()->localPosition(), PatternSystem::posStart);
     EXPECT_EQ(car->transform()->parent(), block->transform());
     EXPECT_TRUE(crossing->GetCrashed());
     EXPECT_FALSE(car->crossMovingItem);
+    // The car's own step still tends its copy: a copy with a body turns solid after a second.
+    const auto* copyBox = car->clon->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(copyBox, nullptr);
+    EXPECT_TRUE(copyBox->isTrigger);
+    StepSeconds(1.1);
+    EXPECT_FALSE(copyBox->isTrigger);
     const glm::vec3 start = crossing->itemsStartPos.front();
     crossing->Disable();
     EXPECT_EQ(car->transform()->localPosition(), start);

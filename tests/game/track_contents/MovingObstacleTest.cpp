@@ -19,6 +19,7 @@
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
 #include "game/track_contents/MovingObstacle.h"
+#include "game/track_contents/SettingMaterial.h"
 #include "game/track_contents/Throw.h"
 #include "tests/support/CarRaceFixture.h"
 #include "tests/support/ScriptedRandom.h"
@@ -269,6 +270,26 @@ TEST_F(MovingObstacleTest, ItsTriggerStopsItForObstaclesTheirPartsAndCarsInCrash
         EXPECT_EQ(mover->movingItem, !c.stops);
         mover->Disable();
     }
+}
+
+// Its own step keeps the base's duties: the lights follow the night, and a smashed copy flies.
+TEST_F(MovingObstacleTest, ItsStepSwitchesItsLightsAtNightAndFliesItsThrownCopy) {
+    MovingObstacle* mover = MakeMover("Mover", 40.0f, -8.0f);
+    engine::GameObject* lamp = Make("HeadLights", mover->transform());
+    mover->lights = {lamp};
+    mover->Enable();
+    EXPECT_FALSE(lamp->activeSelf());
+    SettingMaterial* look = SettingMaterial::Instance();
+    ASSERT_NE(look, nullptr);
+    look->brightness = look->brightnessMin;
+    StepSeconds(1.1);
+    EXPECT_TRUE(lamp->activeSelf()) << "on within a second of the night";
+
+    mover->ThrowClon(mover, {0.0f, 0.0f, -1.0f}, 50.0f, 0.0f, 2.0f, false);
+    ASSERT_NE(mover->clon.get(), nullptr);
+    const glm::vec3 from = mover->clon->transform()->position();
+    StepFrames(2);
+    EXPECT_LT(mover->clon->transform()->position().z, from.z - 1.0f) << "0.625 a frame";
 }
 
 TEST_F(MovingObstacleTest, AContactBeforeItDrivesIsIgnored) {

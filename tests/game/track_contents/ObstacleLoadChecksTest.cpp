@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TagsAndLayers.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/support/DataRoot.h"
@@ -22,6 +23,16 @@ struct BrokenTemplate {
 class ObstacleLoadChecksTest : public testing_support::WorldFixture,
                                public ::testing::WithParamInterface<BrokenTemplate> {
 protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::TagsAndLayers::Settings settings = engine::TagsAndLayers::Defaults();
+        settings.layers[17] = "Ramp";
+        engine::TagsAndLayers::Apply(settings);
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::TagsAndLayers::ResetToDefaults();
+    }
     testing_support::DataRoot data;
 };
 
@@ -42,8 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
     Obstacles, ObstacleLoadChecksTest,
     ::testing::Values(BrokenTemplate{"ThrowWithoutABody",
                                      R"({"name": "Bin", "components": [{"type": "Throw"}, {"type": "BoxCollider"}]})",
-                                     "Bin", "Throw", "a Throw needs a Rigidbody"}),
+                                     "Bin", "Throw", "a Throw needs a Rigidbody"},
+                      BrokenTemplate{"RampChildWithoutARamp",
+                                     R"({"name": "Bus", "components": [{"type": "Obstacle"}],
+                                         "children": [{"name": "Body"}, {"name": "Slope", "layer": "Ramp"}]})",
+                                     "Bus/Slope", "Obstacle", "needs a Ramp: the car drives up it"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ObstacleLoadChecksTest, AnObstacleWithARampPieceOnTheRampLayerLoads) {
+    data.Write("prefabs/Test.json", R"({"name": "Ramp", "components": [{"type": "Obstacle"}],
+        "children": [{"name": "Slope", "layer": "Ramp",
+                      "components": [{"type": "BoxCollider"}, {"type": "Ramp", "groundRamp": true}]}]})");
+    EXPECT_NO_THROW(engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/Test.json"));
+}
 
 TEST_F(ObstacleLoadChecksTest, AThrowWithABodyLoads) {
     data.Write("prefabs/Test.json",

@@ -25,29 +25,10 @@ class ObstacleTest : public testing_support::CarFixture {
 protected:
     void SetUp() override {
         CarFixture::SetUp();
-        EnsureLayers({"Ramp", "Ground"});
         Race().ageless = false;
         Race().life = 1.0f;
         Race().sideHit = 2.0f;
         Run().SetTutorial(false);
-    }
-
-    // The road layers the ramps stand on, where the settings do not have them yet.
-    static void EnsureLayers(std::initializer_list<const char*> names) {
-        engine::TagsAndLayers::Settings settings = engine::TagsAndLayers::Defaults();
-        for (int layer = 0; layer < engine::TagsAndLayers::kLayerCount; ++layer)
-            settings.layers[static_cast<std::size_t>(layer)] = engine::TagsAndLayers::LayerToName(layer);
-        int free = 16;
-        for (const char* name : names) {
-            if (engine::TagsAndLayers::NameToLayer(name) >= 0) continue;
-            while (!settings.layers[static_cast<std::size_t>(free)].empty()) ++free;
-            settings.layers[static_cast<std::size_t>(free)] = name;
-        }
-        for (int a = 0; a < engine::TagsAndLayers::kLayerCount; ++a)
-            for (int b = 0; b < engine::TagsAndLayers::kLayerCount; ++b)
-                if (engine::TagsAndLayers::GetIgnoreLayerCollision(a, b))
-                    settings.ignore[static_cast<std::size_t>(a)] |= 1u << b;
-        engine::TagsAndLayers::Apply(settings);
     }
 
     Obstacle* MakeObstacle(float z, engine::Transform* parent = nullptr) {
