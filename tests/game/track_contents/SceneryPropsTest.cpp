@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/player/Controller.h"
 #include "game/track_contents/AutoRotate.h"
+#include "game/track_contents/BattleQuimbs.h"
 #include "game/track_contents/DestroyWhenPlayerPasses.h"
 #include "game/track_contents/DisableWhenPlayerPasses.h"
 #include "game/track_contents/EnableWhenPlayerIsNear.h"
+#include "game/track_contents/FireWork.h"
 #include "game/track_contents/MaterialSelector.h"
 #include "game/track_contents/PropsRandomAppearance.h"
+#include "game/track_contents/ScaleEffect.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tests/support/TrackFixture.h"
 
@@ -137,6 +144,80 @@ TEST_F(SceneryPropsTest, AutoRotateTurnsAboutTheChosenAxisAtItsRate) {
     const glm::vec3 euler = sign->transform()->localEulerAngles();
     EXPECT_NEAR(euler.z, 30.0f, 0.6f);
     EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
+}
+
+TEST_F(SceneryPropsTest, AFireworkIsDecidedOncePerEnablingAndALaunchRisesBurnsItsFuseAndBursts) {
+    engine::GameObject* base = PropAt(40.0f);
+    base->SetActive(false);
+    auto* firework = base->AddComponent<FireWork>();
+    firework->rocket = Make("Rocket", base->transform())->AddComponent<engine::ParticleSystem>();
+    firework->explossion = Make("Burst", base->transform())->AddComponent<engine::ParticleSystem>();
+    firework->colors = {{1.0f, 0.2f, 0.2f, 1.0f}};
+    firework->minHeight = firework->maxHeight = 6.0f;
+    firework->rocketSpeed = 12.0f;
+    testing_support::ScriptedRandom random;
+    random.Int(0).Value(0.7f).Int(0).Value(0.1f);
+    base->SetActive(true);
+    CarTo(5.0f);
+    EXPECT_FALSE(firework->fireworkLaunched) << "not yet within 30";
+    CarTo(15.0f);
+    EXPECT_TRUE(firework->fireworkLaunched);
+    StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(firework->rocket->transform()->localPosition().y, 0.0f) << "0.7 is not below the odds of 0.4";
+    CarTo(20.0f);
+    EXPECT_FLOAT_EQ(firework->rocket->transform()->localPosition().y, 0.0f) << "no second try until enabled anew";
+
+    base->SetActive(false);
+    base->SetActive(true);
+    CarTo(21.0f);
+    EXPECT_TRUE(firework->rocket->emission.enabled);
+    StepSeconds(0.6);
+    EXPECT_FALSE(firework->explossion->gameObject()->activeSelf()) << "the fuse burns a second past the height";
+    StepSeconds(1.0);
+    EXPECT_TRUE(firework->explossion->gameObject()->activeSelf());
+    EXPECT_FALSE(firework->rocket->emission.enabled);
+    EXPECT_GT(firework->explossion->transform()->localPosition().y, 6.0f);
+    EXPECT_EQ(firework->explossion->startColor, glm::vec4(1.0f, 0.2f, 0.2f, 1.0f));
+}
+
+TEST_F(SceneryPropsTest, AScaleEffectGrowsAllAxesUntilXAloneReachesItsLimitThenShrinksBack) {
+    engine::GameObject* sign = PropAt(5.0f);
+    sign->transform()->SetLocalScale({1.0f, 3.0f, 1.0f});
+    auto* pulse = sign->AddComponent<ScaleEffect>();
+    pulse->scaleUpFactor = engine::AnimationCurve::Constant(0.0f, 10.0f, 0.1f);
+    pulse->scaleDownFactor = engine::AnimationCurve::Constant(0.0f, 10.0f, 0.1f);
+    pulse->maximunScale = {1.25f, 1.0f, 1.0f};
+    StepFrames(1);  // started: its start scale is the floor
+    float topX = 0.0f, topY = 0.0f, bottomXAfterTop = 10.0f;
+    for (int frame = 0; frame < 9; ++frame) {
+        StepFrames(1);
+        topX = std::max(topX, sign->transform()->localScale().x);
+        topY = std::max(topY, sign->transform()->localScale().y);
+        if (topX > 1.29f) bottomXAfterTop = std::min(bottomXAfterTop, sign->transform()->localScale().x);
+    }
+    EXPECT_NEAR(topX, 1.3f, 1e-4f) << "three steps of 0.1 pass 1.25 on x; y's 3 is never compared";
+    EXPECT_NEAR(topY, 3.3f, 1e-4f);
+    EXPECT_NEAR(bottomXAfterTop, 1.0f, 1e-4f) << "back down to its start";
+}
+
+TEST_F(SceneryPropsTest, ABattleFigureCrossFadesToARandomClipOnceItsTwoSecondsArePast) {
+    engine::GameObject* figure = PropAt(5.0f);
+    auto* clips = figure->AddComponent<engine::Animation>();
+    for (const char* name : {"Punch", "Kick"}) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = 1.0f;
+        clips->clips.push_back(clip);
+    }
+    auto* quimbs = figure->AddComponent<BattleQuimbs>();
+    quimbs->animations = {"Punch", "Kick"};
+    testing_support::ScriptedRandom random;
+    random.Int(1);
+    StepSeconds(1.9);
+    EXPECT_FALSE(clips->IsPlaying("Kick"));
+    StepSeconds(0.2);
+    EXPECT_TRUE(clips->IsPlaying("Kick"));
+    EXPECT_LT(quimbs->elapsedTime, 0.2f);
 }
 
 }  // namespace
