@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
+#include "game/core/services/TranslationsManager.h"
 #include "game/meta/Missions.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
@@ -316,5 +318,41 @@ TEST_F(ShopEconomyTest, SaveMeAfterABucksPackActsOnlyWhileTheOfferIsOpen) {
     Shop().DoSaveMe();
     EXPECT_TRUE(log.Contains("save-me pay button"));
 }
+
+}  // namespace
+
+namespace {
+
+struct VideoCase {
+    const char* name;
+    engine::RuntimePlatform platform;
+    bool dialog;   // no video ready on a phone: the no-video dialog
+    bool granted;  // off phones the free box is granted at once
+};
+
+class FreeBoxPlatformTest : public ShopEconomyTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(FreeBoxPlatformTest, TheFreeBoxAndTheSaveMeVideoFollowThePlatformAndTheVideo) {
+    const VideoCase& c = GetParam();
+    LoadMenu();
+    engine::Application::SetPlatform(c.platform);
+    testing_support::LogCapture log;
+    Shop().FreeBox();
+    EXPECT_EQ(Gui().IsPanelDialog(), c.dialog);
+    if (c.dialog) {
+        EXPECT_EQ(Gui().dialogTitle->text(), TranslationsManager::Instance()->GetTranslationWithFullId("TEXTOS/TEXTO_27"));
+    }
+    EXPECT_EQ(GameData::LoadFreeBoxCount(), c.granted ? 1 : 0);
+    EXPECT_EQ(Gui().IsPanelReward(), c.granted);
+    if (Gui().IsPanelDialog()) Dialog::OnDialogDone();
+    Shop().FreeSaveMe();
+    EXPECT_EQ(log.Contains("the save-me video paid"), c.granted);
+    EXPECT_EQ(Gui().IsPanelDialog(), c.dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, FreeBoxPlatformTest,
+                         ::testing::Values(VideoCase{"PhoneWithoutVideo", engine::RuntimePlatform::Android, true, false},
+                                           VideoCase{"Desktop", engine::RuntimePlatform::LinuxPlayer, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
