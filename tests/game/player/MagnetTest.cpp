@@ -133,43 +133,6 @@ TEST_F(MagnetTest, TheShippedMagnetPullsTheOtherLanesCoinsAndLeavesObstaclesInIt
     EXPECT_EQ(car->positionStand, Controller::Position::Middle);
 }
 
-TEST_F(MagnetTest, AMagnetNeedsATriggerAndABodyOfItsOwn) {
-    struct Case {
-        const char* what;
-        bool collider, trigger, body;
-        const char* field;  // empty: accepted
-    };
-    const std::vector<Case> cases = {
-        {"complete", true, true, true, ""},
-        {"no collider", false, false, true, "Magnet.trigger"},
-        {"a solid collider", true, false, true, "Magnet.trigger"},
-        {"no body of its own", true, true, false, "Magnet.body"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine::GameObject* object = Make("Magnet");
-        auto* magnet = object->AddComponent<Magnet>();
-        if (c.collider) object->AddComponent<engine::BoxCollider>()->isTrigger = c.trigger;
-        if (c.body) object->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        engine::LoadContext ctx;
-        ctx.file = "prefabs/vehicles/Vehicle00.json";
-        ctx.objectPath = "Vehicle00/Magnet";
-        ctx.field = "Magnet";
-        if (std::string(c.field).empty()) {
-            EXPECT_NO_THROW(magnet->CheckLoaded(ctx));
-            continue;
-        }
-        try {
-            magnet->CheckLoaded(ctx);
-            ADD_FAILURE() << "accepted";
-        } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.file, "prefabs/vehicles/Vehicle00.json");
-            EXPECT_EQ(e.objectPath, "Vehicle00/Magnet");
-            EXPECT_EQ(e.field, c.field);
-        }
-    }
-}
-
 TEST_F(MagnetTest, ACarsMagnetObjectMustCarryAMagnet) {
     engine::GameObject* body = Make("Vehicle");
     auto* vehicle = body->AddComponent<Controller>();

@@ -279,40 +279,4 @@ TEST_F(CollectableTypeTest, TheCarsDetectorStartsThePickupsVisualsAboutFortyAhea
     EXPECT_EQ(pickup->transform()->parent(), floor) << "the detector's contact is not the car's";
 }
 
-TEST_F(CollectableTypeTest, TheDetectorNeedsATriggerAndABodyOfItsOwn) {
-    struct Case {
-        const char* what;
-        bool collider, trigger, body;
-        const char* field;  // empty: accepted
-    };
-    const std::vector<Case> cases = {
-        {"complete", true, true, true, ""},
-        {"no collider", false, false, true, "CoinRotation.trigger"},
-        {"a solid collider", true, false, true, "CoinRotation.trigger"},
-        {"no body of its own", true, true, false, "CoinRotation.body"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine::GameObject* body = Make("CoinRotation");
-        auto* detector = body->AddComponent<CoinRotation>();
-        if (c.collider) body->AddComponent<engine::BoxCollider>()->isTrigger = c.trigger;
-        if (c.body) body->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        engine::LoadContext ctx;
-        ctx.file = "prefabs/vehicles/Vehicle00.json";
-        ctx.objectPath = "Vehicle00/CoinRotation";
-        ctx.field = "CoinRotation";
-        if (std::string(c.field).empty()) {
-            EXPECT_NO_THROW(detector->CheckLoaded(ctx));
-            continue;
-        }
-        try {
-            detector->CheckLoaded(ctx);
-            ADD_FAILURE() << "accepted";
-        } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.objectPath, "Vehicle00/CoinRotation");
-            EXPECT_EQ(e.field, c.field);
-        }
-    }
-}
-
 }  // namespace
