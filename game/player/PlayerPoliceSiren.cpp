@@ -6,25 +6,13 @@
 #include "game/player/SirenPulse.h"
 #include "game/track_contents/FlareCurve.h"
 
-namespace {
-
-constexpr float kFlareFadeSpeed = 10.0f;
-
-engine::LensFlare* FlareOf(engine::GameObject* light) {
-    engine::LensFlare* flare = light ? light->GetComponent<engine::LensFlare>() : nullptr;
-    if (flare) flare->fadeSpeed = kFlareFadeSpeed;
-    return flare;
-}
-
-}  // namespace
-
 void PlayerPoliceSiren::Start() {
     minBrightness = blueBrightness = redBrightness = 0.0f;
     blueOn = lightUp = true;
     sirena = GetComponent<engine::AudioSource>();
     if (sirena) sirena->SetMaxDistance(distOn);
-    blueFlare = FlareOf(blueLight);
-    redFlare = FlareOf(redLight);
+    blueFlare = SirenPulse::FlareOf(blueLight);
+    redFlare = SirenPulse::FlareOf(redLight);
 }
 
 void PlayerPoliceSiren::Update() {
@@ -33,9 +21,9 @@ void PlayerPoliceSiren::Update() {
         sirena->SetPitch(1.0f);
         sirena->Play();
     }
-    SirenPulse{blueBrightness, redBrightness, blueOn, lightUp}.Step(minBrightness, maxBrightness, deltaBrightness);
-    if (blueFlare) blueFlare->brightness = blueBrightness;
-    if (redFlare) redFlare->brightness = redBrightness;
+    const SirenPulse pulse{blueBrightness, redBrightness, blueOn, lightUp};
+    pulse.Step(minBrightness, maxBrightness, deltaBrightness);
+    pulse.Show(blueFlare, redFlare);
 }
 
 BV_REFLECT(PlayerPoliceSiren, engine::Behaviour, BV_FIELD(PlayerPoliceSiren, blueLight),

@@ -7,14 +7,7 @@
 
 namespace {
 
-constexpr float kFlareFadeSpeed = 10.0f;
 constexpr float kLongestDelay = 0.6f;
-
-engine::LensFlare* FlareOf(engine::GameObject* light) {
-    engine::LensFlare* flare = light ? light->GetComponent<engine::LensFlare>() : nullptr;
-    if (flare) flare->fadeSpeed = kFlareFadeSpeed;
-    return flare;
-}
 
 }  // namespace
 
@@ -24,8 +17,8 @@ void PoliceSiren::Start() {
     deltaBrightness = 0.1f;
     blueBrightness = redBrightness = 0.0f;
     blueOn = lightUp = true;
-    blueFlare = FlareOf(blueLight);
-    redFlare = FlareOf(redLight);
+    blueFlare = SirenPulse::FlareOf(blueLight);
+    redFlare = SirenPulse::FlareOf(redLight);
     StartCoroutine(WaitRandomAmountOfSeconds());
 }
 
@@ -37,9 +30,9 @@ engine::Task PoliceSiren::WaitRandomAmountOfSeconds() {
 
 void PoliceSiren::Update() {
     if (!shouldTurnOnLights) return;
-    SirenPulse{blueBrightness, redBrightness, blueOn, lightUp}.Step(minBrightness, maxBrightness, deltaBrightness);
-    if (blueFlare) blueFlare->brightness = blueBrightness;
-    if (redFlare) redFlare->brightness = redBrightness;
+    const SirenPulse pulse{blueBrightness, redBrightness, blueOn, lightUp};
+    pulse.Step(minBrightness, maxBrightness, deltaBrightness);
+    pulse.Show(blueFlare, redFlare);
 }
 
 BV_REFLECT(PoliceSiren, engine::Behaviour, BV_FIELD(PoliceSiren, blueLight), BV_FIELD(PoliceSiren, redLight))
