@@ -20,6 +20,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 
 namespace {
 
@@ -271,38 +272,6 @@ void GUIController::ShowRewardHud(bool isDailyMission, bool isGPMission, bool is
 }
 
 void GUIController::ShowSymbolsHud() { engine::Log::Debug("GUIController: daily symbols hub slides in"); }
-
-void GUIController::EnableTutorial() { SetActiveIfPresent(tutorial, true); }
-
-void GUIController::DisableTutorial() { SetActiveIfPresent(tutorial, false); }
-
-void GUIController::EnableTutorialBack() { SetActiveIfPresent(tutorialBack, true); }
-
-void GUIController::DisableTutorialBack() { SetActiveIfPresent(tutorialBack, false); }
-
-void GUIController::EnableTutorialText(const std::string& text) {
-    tutorialHint = text;
-    SetActiveIfPresent(tutorialText, true);
-}
-
-void GUIController::DisableTutorialText() { SetActiveIfPresent(tutorialText, false); }
-
-void GUIController::OnTutorialFinished() {
-    DisableTutorial();
-    EnableGo();
-    EnablePauseBtt();
-}
-
-void GUIController::EnableGo() {
-    PlaySound("Go");
-    SetActiveIfPresent(goAnim, true);
-    StartCoroutine(DisableGo());
-}
-
-engine::Task GUIController::DisableGo() {
-    co_await engine::WaitForSeconds{2.0f};
-    SetActiveIfPresent(goAnim, false);
-}
 
 BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
            BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),

@@ -16,6 +16,7 @@ class TextMesh;
 class TweenPosition;
 class UIButton;
 class UILabel;
+class UISprite;
 class UITweener;
 }
 class GUIBlur;
@@ -162,12 +163,11 @@ public:
     engine::GameObject* pauseBtt = nullptr;
     engine::GameObject* showConsumibles = nullptr;
     engine::GameObject* tutorial = nullptr;
-    engine::GameObject* tutorialBack = nullptr;
-    engine::GameObject* tutorialText = nullptr;
+    engine::UISprite* tutorialBack = nullptr;
+    engine::UILabel* tutorialText = nullptr;
     float showConsumiblesDuration = 5.0f;
     float showConsumiblesTime = 0.0f;
     bool pauseBttEnabled = false;  // the pause button takes taps
-    std::string tutorialHint;  // what the tutorial label shows
     // What the HUD's score-factor label and consumable counters show.
     std::string scoreFactorText = "X1";
     float scoreX2Time = 0.0f;  // when the score multiplier began: its label's colour animation

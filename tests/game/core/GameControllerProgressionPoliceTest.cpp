@@ -278,18 +278,36 @@ TEST_F(TutorialPoliceTest, SendsNoCarOnceThePlayerHasHitOne) {
 
 namespace {
 
-TEST_F(TutorialPoliceTest, TheLargeCarIsTheTutorialsOnePoliceCarToo) {
+// The tutorial's hint points at a random car: the large one stays out of the tutorial.
+TEST_F(TutorialPoliceTest, TheLargeCarStaysOutOfTheTutorial) {
     Run().enemyXLtimeMin = Run().enemyXLtimeMax = 0.0f;  // due at every try
     ReachEnemyStep();
-    ASSERT_TRUE(StepUntil(5.0, [&] { return Large().IsRunning(); }));
-    EXPECT_TRUE(Run().tutorialPoliceInitialized);
-
-    Run().numEnemies = Pool().MaxRandomEnemies();
+    ASSERT_TRUE(StepUntil(5.0, [&] { return !Run().GetActiveEnemies().empty(); }));
     for (int frame = 0; frame < 600; ++frame) {
         StepFrames(1);
-        NoteRunningCars();
+        ASSERT_FALSE(Large().IsRunning()) << "frame " << frame;
     }
-    EXPECT_TRUE(firstRun.empty());
+    EXPECT_TRUE(Run().tutorialPoliceInitialized);
+}
+
+// A car that stops unhit (crashed, left behind) would leave the step without a car to hit:
+// another comes, one at a time.
+TEST_F(TutorialPoliceTest, ACarThatStopsUnhitIsFollowedByAnotherNeverTwoAtOnce) {
+    Run().numEnemies = Pool().MaxRandomEnemies();
+    ReachEnemyStep();
+    ASSERT_TRUE(StepUntil(5.0, [&] { return Run().GetActiveEnemies().size() == 1; }));
+    for (int frame = 0; frame < 120; ++frame) {
+        StepFrames(1);
+        ASSERT_EQ(Run().GetActiveEnemies().size(), 1u) << "frame " << frame;
+    }
+    Run().GetActiveEnemies().front()->transform()->gameObject()->GetComponent<ControllerEnemyRandom>()->Stop(
+        glm::vec3(0.0f));
+    ASSERT_TRUE(Run().GetActiveEnemies().empty());
+    ASSERT_TRUE(StepUntil(5.0, [&] { return !Run().GetActiveEnemies().empty(); }));
+    for (int frame = 0; frame < 300; ++frame) {
+        StepFrames(1);
+        ASSERT_LE(Run().GetActiveEnemies().size(), 1u) << "frame " << frame;
+    }
 }
 
 }  // namespace
