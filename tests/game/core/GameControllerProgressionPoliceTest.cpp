@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/BossBehaviour.h"
 #include "game/opponents/BossManager.h"
@@ -239,9 +241,13 @@ protected:
         ASSERT_TRUE(Run().IsDoingTutorial());
     }
 
+    // The step is reached early, before the car has passed the obstacles of the steps before it,
+    // which would keep the police car's spot taken: they are taken off the road.
     void ReachEnemyStep() {
         Run().tutorialStep = Run().GetTutorialStepInd("enemy");
         Run().tutorialStepDoneTime = Run().raceTime;
+        std::vector<engine::GameObject*> onRoad = PatternSystem::Instance()->GetActiveObstacles().items();
+        for (engine::GameObject* obstacle : onRoad) obstacle->GetComponent<Item>()->Disable();
     }
 };
 
