@@ -13,7 +13,7 @@
 #include "game/core/Item.h"
 #include "game/core/track/PatternSystem.h"
 #include "game/meta/Missions.h"
-#include "game/opponents/BossBehaviour.h"
+#include "game/opponents/BomberBossBehaviour.h"
 #include "game/opponents/BossManager.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/opponents/EnemyManager.h"
@@ -147,7 +147,7 @@ TEST_F(PoliceScheduleTest, WithoutOddsNoTryGoesOn) {
 TEST_F(PoliceScheduleTest, NoCarStartsWhileABossIsOnTheRoad) {
     StartRace();
     ASSERT_TRUE(StepUntil(10.0, [&] { return Pool().randomEnemies[0]->IsRunning(); }));
-    BossManager::Instance()->selectedBoss = Make("Boss")->AddComponent<BossBehaviour>();
+    BossManager::Instance()->selectedBoss = Make("Boss")->AddComponent<BomberBossBehaviour>();
     Run().raceTime = 200.0f;  // past every threshold: only the boss holds the police back
 
     StepSeconds(5.0);
