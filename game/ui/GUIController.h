@@ -12,13 +12,13 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class TextMesh;
 class TweenPosition;
 class UIButton;
 class UILabel;
 class UITweener;
 }
-class GUIBlur;
 class GUIWait;
 
 // The one GUI object: it owns and switches every panel. A panel counts as open while its
@@ -122,8 +122,8 @@ public:
     float timeNews = 0.0f;
     float updateTime = 0.0f;
     GUIWait* guiWait = nullptr;
-    GUIBlur* blurGUI = nullptr;
-    GUIBlur* blurGUI3D = nullptr;
+    engine::BlurEffect* blurGUI = nullptr;
+    engine::BlurEffect* blurGUI3D = nullptr;
     engine::GameObject* countDownAnim = nullptr;
     std::vector<engine::GameObject*> banners;
     std::vector<engine::UILabel*> buyCoinsAmount;

@@ -15,7 +15,7 @@
 #include "game/meta/AppEventHandler.h"
 #include "game/meta/MainMenuSceneController.h"
 #include "game/meta/ShopCharacter.h"
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/LogCapture.h"
@@ -76,7 +76,7 @@ TEST_F(GUIControllerFrameTest, NewsStaySilentOnAFirstInstallAndShowOnceWithTheBl
     StepFrames(1);
     EXPECT_TRUE(Gui().IsPanelNews());
     ASSERT_NE(Gui().cameraGUI, nullptr);
-    ASSERT_NE(Gui().cameraGUI->GetComponent<GUIBlur>(), nullptr);
+    ASSERT_NE(Gui().cameraGUI->GetComponentInChildren<engine::BlurEffect>(true), nullptr);
     ASSERT_NE(Gui().blurGUI, nullptr);
     EXPECT_TRUE(Gui().IsBlurEnabled());
     EXPECT_EQ(Gui().GetActivePanelName(), "News");
