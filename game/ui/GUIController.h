@@ -40,7 +40,7 @@ public:
     static GUIController* instance;
     static GUIController* Instance() { return instance; }
     // The render layer of the garage's vehicle model, seen only by cameraShop.
-    static constexpr int playerLayer = 10;
+    static constexpr int playerLayer = 22;  // "GarageModel"
 
     GUIController();
 
