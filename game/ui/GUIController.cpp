@@ -14,7 +14,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/ui/BoosterTimerViewController.h"
 #include "game/ui/Dialog.h"
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUICallbacks.h"
 #include "game/ui/GUIWait.h"
 #include "engine/render/TextMesh.h"
@@ -77,8 +77,8 @@ void GUIController::OnDestroy() {
 void GUIController::Start() {
     for (engine::GameObject* camera : {cameraScore, cameraShop, cameraItemBox}) SetActiveIfPresent(camera, false);
     if (cameraShop) cameraShopIniPos = cameraShop->transform()->position();
-    blurGUI = cameraGUI ? cameraGUI->GetComponent<GUIBlur>() : nullptr;
-    blurGUI3D = cameraGUI3D ? cameraGUI3D->GetComponent<GUIBlur>() : nullptr;
+    blurGUI = engine::BlurEffect::Under(cameraGUI);
+    blurGUI3D = engine::BlurEffect::Under(cameraGUI3D);
     DisableBlur();
     KeepDialogLayout();
     SetTotalCoins(GameData::LoadCoin());

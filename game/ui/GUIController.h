@@ -12,6 +12,7 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class TextMesh;
 class TweenPosition;
 class UIButton;
@@ -19,7 +20,6 @@ class UILabel;
 class UISprite;
 class UITweener;
 }
-class GUIBlur;
 class GUIWait;
 
 // The one GUI object: it owns and switches every panel. A panel counts as open while its
@@ -41,7 +41,7 @@ public:
     static GUIController* instance;
     static GUIController* Instance() { return instance; }
     // The render layer of the garage's vehicle model, seen only by cameraShop.
-    static constexpr int playerLayer = 10;
+    static constexpr int playerLayer = 22;  // "GarageModel"
 
     GUIController();
 
@@ -123,8 +123,8 @@ public:
     float timeNews = 0.0f;
     float updateTime = 0.0f;
     GUIWait* guiWait = nullptr;
-    GUIBlur* blurGUI = nullptr;
-    GUIBlur* blurGUI3D = nullptr;
+    engine::BlurEffect* blurGUI = nullptr;
+    engine::BlurEffect* blurGUI3D = nullptr;
     engine::GameObject* countDownAnim = nullptr;
     std::vector<engine::GameObject*> banners;
     std::vector<engine::UILabel*> buyCoinsAmount;
