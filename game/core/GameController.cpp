@@ -276,6 +276,9 @@ bool GameController::SelectedVehicleWantsNearerCamera() const {
 void GameController::InitPlayer() {
     player = ShopCharacter::Instance()->GetPlayer()->GetComponent<Controller>();
     if (ColliderSpawnCheck* checker = ColliderSpawnCheck::Instance()) checker->SetPlayer(player->gameObject());
+    // The intro's clips may leave the car turned; a race drives it level and straight ahead, or
+    // its forward steps would carry it down through the road.
+    player->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     player->InitPlayer();
 }
 
