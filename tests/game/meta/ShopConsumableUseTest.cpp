@@ -131,4 +131,28 @@ TEST_F(ShopConsumableUseTest, ARunClosedWhileAnItemIsInUseKeepsTheSpentCount) {
     EXPECT_EQ(Shop().GetShieldsOwned(), 3);
 }
 
+// The tutorial's first race, where the shield lesson shows its effect under the open panel.
+class ShopConsumableTutorialTest : public testing_support::GameSceneFixture {};
+
+TEST_F(ShopConsumableTutorialTest, DuringTheTutorialAShieldShowsItsCountAndItsEffectAtOnce) {
+    LoadGame();
+    StartRace();
+    ASSERT_TRUE(Run().IsDoingTutorial());
+    ShopCharacter& shop = *ShopCharacter::Instance();
+    shop.AddShields(3);
+    shop.AddFullMultiplys(3);
+    const int shields = shop.GetShieldsOwned(), fullMultiplys = shop.GetFullMultiplysOwned();
+    GUIController& gui = *GUIController::Instance();
+    gui.panelConsumibles->SetActive(true);
+    Controller& car = *Run().GetPlayerController();
+    shop.StartCoroutine(shop.UseShield());
+    shop.StartCoroutine(shop.UseFullMultiply());
+    EXPECT_EQ(gui.shieldAmount, shields - 1);
+    EXPECT_TRUE(car.IsShieldActive());
+    EXPECT_EQ(GameData::LoadShields(), shields);  // saved only once the panel closes
+    EXPECT_EQ(gui.fullMultiplyAmount, fullMultiplys);  // the other items wait as outside the tutorial
+    EXPECT_FALSE(car.IsFullMultiplyActive());
+    gui.panelConsumibles->SetActive(false);
+}
+
 }  // namespace
