@@ -123,6 +123,24 @@ TEST_F(ShopConsumableUseTest, AShieldUsedDuringAnImpulseIsCountedAtOnceButSavedA
     EXPECT_FALSE(Shop().IsUsingShield());
 }
 
+TEST_F(ShopConsumableUseTest, AnItemNotOwnedIsNotSpent) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Shop().SetImpulsesOwned(0);
+        Shop().SetShieldsOwned(0);
+        Shop().SetFullMultiplysOwned(0);
+        const int raceCountBefore = Run().*k.raceCount;
+        testing_support::LogCapture log;
+        Shop().StartCoroutine((Shop().*k.use)());
+        EXPECT_FALSE((Shop().*k.inUse)());
+        EXPECT_EQ((Shop().*k.owned)(), 0);
+        EXPECT_EQ(Run().*k.raceCount, raceCountBefore);
+        StepFrames(2);
+        EXPECT_EQ(k.saved(), 3);  // the saved stock is left alone
+        EXPECT_TRUE(log.Contains(std::string("no ") + k.name + " owned")) << log.Text();
+    }
+}
+
 TEST_F(ShopConsumableUseTest, ARunClosedWhileAnItemIsInUseKeepsTheSpentCount) {
     Gui().panelConsumibles->SetActive(true);
     Shop().StartCoroutine(Shop().UseFullMultiply());
