@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/data/JsonExcerpt.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/DevSettings.h"
@@ -623,6 +624,11 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
         ctx.field += ".moreEnemiesTimeMax";
         ctx.Fail("needs one entry per entry of moreEnemiesTimeMin (" + std::to_string(moreEnemiesTimeMin.size()) +
                  "), got " + std::to_string(moreEnemiesTimeMax.size()));
+    }
+    // The weather's clouds fade through that system.
+    if (cloudParticles && !cloudParticles->GetComponent<engine::ParticleSystem>()) {
+        ctx.field += ".cloudParticles";
+        ctx.Fail("'" + cloudParticles->name + "' carries no ParticleSystem");
     }
     if (!cameraFol) {
         ctx.field += ".cameraFol";
