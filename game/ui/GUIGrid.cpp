@@ -1,0 +1,3 @@
+#include "game/ui/GUIGrid.h"
+
+BV_REFLECT(GUIGrid, engine::Behaviour)
