@@ -174,4 +174,28 @@ TEST_F(MenuSceneTest, TheAmbientEffectsComeOnAtThreeSecondsAndFollowTheCamera) {
     EXPECT_NEAR(run.dustParticles->transform()->position().z, cameraZ, 1e-3f);
 }
 
+TEST_F(MenuSceneTest, ATaggedVehicleIdlesAndRacesWithTheMenusClipsAnUntaggedOneStopsAndPlaysItsDefault) {
+    struct Row {
+        int vehicle;
+        const char* menuClip;  // playing after the staging; empty: nothing
+        const char* raceClip;  // playing after AnimationRace (the untagged one's default clip)
+    };
+    LoadMenu();
+    for (const Row row : {Row{0, "IdleIni", "RaceIni"}, Row{5, "", "Flash"}}) {
+        SCOPED_TRACE(row.vehicle);
+        Menu().InitVehicle(row.vehicle);
+        engine::Animation* clips =
+            Vehicles()[static_cast<std::size_t>(row.vehicle)].Vehicle()->GetComponentInChildren<engine::Animation>(true);
+        ASSERT_NE(clips, nullptr);
+        EXPECT_EQ(clips->gameObject()->CompareTag(MainMenuSceneController::kIdleAnimTag), row.menuClip[0] != '\0');
+        if (row.menuClip[0] != '\0') {
+            EXPECT_TRUE(clips->IsPlaying(row.menuClip));
+        } else {
+            EXPECT_FALSE(clips->isPlaying());
+        }
+        Menu().AnimationRace(row.vehicle);
+        EXPECT_TRUE(clips->IsPlaying(row.raceClip));
+    }
+}
+
 }  // namespace
