@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "game/core/services/GameData.h"
+#include "game/core/services/SoundManager.h"
 #include "game/meta/MissionDeadline.h"
 #include "game/ui/GUIController.h"
 
@@ -70,6 +71,24 @@ void DailyMission::CompleteSymbol(const std::string& symbol) {
             gui->ShowSymbolsHud();
         return;
     }
+}
+
+std::string DailyMission::GetSymbol1() { return GameData::LoadDailyMissionSymbol1(); }
+std::string DailyMission::GetSymbol2() { return GameData::LoadDailyMissionSymbol2(); }
+std::string DailyMission::GetSymbol3() { return GameData::LoadDailyMissionSymbol3(); }
+std::string DailyMission::GetSymbol4() { return GameData::LoadDailyMissionSymbol4(); }
+bool DailyMission::GetSymbolDone1() { return GameData::LoadDailyMissionSymbolDone1(); }
+bool DailyMission::GetSymbolDone2() { return GameData::LoadDailyMissionSymbolDone2(); }
+bool DailyMission::GetSymbolDone3() { return GameData::LoadDailyMissionSymbolDone3(); }
+bool DailyMission::GetSymbolDone4() { return GameData::LoadDailyMissionSymbolDone4(); }
+
+bool DailyMission::IsDailyMissionRewardDone() { return GameData::LoadDailyMissionRewardDone(); }
+
+void DailyMission::GiveReward() {
+    if (GUIController* gui = GUIController::Instance()) gui->OpenPanelReward(GUIController::RewardType::DailyMission);
+    GameData::SaveDailyMissionRewardDone(true);
+    GameData::SaveToDisk();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play("BuyClick");
 }
 
 void DailyMission::CheckTimeDailyMission() {

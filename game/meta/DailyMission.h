@@ -9,7 +9,8 @@
 
 // The daily mission: four digit symbols to pick up on the road before the deadline.
 // Grown so far: the state as saved and the symbol tests and collection the pickups use;
-// the renewal of an expired mission; the reward ladder comes with the mission panels.
+// the renewal of an expired mission, the reward marked paid; the reward ladder comes with
+// the mission panels.
 class DailyMission : public engine::Behaviour {
     BV_COMPONENT(DailyMission)
 public:
@@ -33,6 +34,20 @@ public:
     // Collects the first slot holding the symbol that is not yet collected.
     void CompleteSymbol(const std::string& symbol);
     bool IsDailyMissionDone() const;
+    // The saved symbols and their collected flags.
+    static std::string GetSymbol1();
+    static std::string GetSymbol2();
+    static std::string GetSymbol3();
+    static std::string GetSymbol4();
+    static bool GetSymbolDone1();
+    static bool GetSymbolDone2();
+    static bool GetSymbolDone3();
+    static bool GetSymbolDone4();
+    // The saved "DailyMissionRewardDone".
+    static bool IsDailyMissionRewardDone();
+    // Marks the reward paid (saved at once) and shows it on the reward overlay; the callers
+    // pay only a done mission whose reward is not paid yet.
+    void GiveReward();
     // A mission past its deadline is replaced by a new one.
     void CheckTimeDailyMission();
     // Only when every symbol is collected or the deadline has passed: four new symbols

@@ -1,10 +1,10 @@
 #include "game/ui/BlurController.h"
 
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUIController.h"
 
 void BlurController::Start() {
-    blur = GetComponent<GUIBlur>();
+    blur = GetComponent<engine::BlurEffect>();
     DisableBlur();
 }
 

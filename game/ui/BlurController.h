@@ -3,14 +3,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/data/Reflect.h"
 
-class GUIBlur;
+namespace engine {
+class BlurEffect;
+}
 
 // Keeps the blur of its camera on while a panel that needs it is open; it looks once per
 // physics step, so a panel change shows within one step.
 class BlurController : public engine::Behaviour {
     BV_COMPONENT(BlurController)
 public:
-    GUIBlur* blur = nullptr;
+    engine::BlurEffect* blur = nullptr;
 
     void EnableBlur();
     void DisableBlur();

@@ -14,12 +14,13 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/ui/BoosterTimerViewController.h"
 #include "game/ui/Dialog.h"
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUICallbacks.h"
 #include "game/ui/GUIWait.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ GUIController::GUIController() {
     RegisterMethod("ClosePanelWait", [this] { ClosePanelWait(); });
     RegisterMethod("OnDialogDone", [] { Dialog::OnDialogDone(); });
     RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
+    RegisterMethod("OnPlayerTapsBoxRewardPanel", [this] { OnPlayerTapsBoxRewardPanel(); });
 }
 
 void GUIController::Awake() {
@@ -76,8 +78,8 @@ void GUIController::OnDestroy() {
 void GUIController::Start() {
     for (engine::GameObject* camera : {cameraScore, cameraShop, cameraItemBox}) SetActiveIfPresent(camera, false);
     if (cameraShop) cameraShopIniPos = cameraShop->transform()->position();
-    blurGUI = cameraGUI ? cameraGUI->GetComponent<GUIBlur>() : nullptr;
-    blurGUI3D = cameraGUI3D ? cameraGUI3D->GetComponent<GUIBlur>() : nullptr;
+    blurGUI = engine::BlurEffect::Under(cameraGUI);
+    blurGUI3D = engine::BlurEffect::Under(cameraGUI3D);
     DisableBlur();
     KeepDialogLayout();
     SetTotalCoins(GameData::LoadCoin());
@@ -154,11 +156,6 @@ void GUIController::OpenPanelScore() {
 }
 
 void GUIController::OpenPanelInfoRecord() { SetActiveIfPresent(panelInfoRecord, true); }
-
-void GUIController::OpenPanelReward(RewardType type) {
-    rewardType = type;
-    SetActiveIfPresent(panelReward, true);
-}
 
 void GUIController::StartPlaying() {
     OpenPanelPlay();
@@ -261,10 +258,6 @@ void GUIController::StartScoreX2() {
 
 void GUIController::EndScoreX2() { scoreFactorText = ScoreRewardText(false); }
 
-void GUIController::UpdateInfoMissions(bool missionGroupDone) {
-    engine::Log::Debug("GUIController: mission information refreshed (group done: {})", missionGroupDone);
-}
-
 void GUIController::ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission) {
     engine::Log::Debug("GUIController: reward hub slides in (daily {}, missions {}, collect {})", isDailyMission,
                        isGPMission, isCollectMission);
@@ -272,41 +265,10 @@ void GUIController::ShowRewardHud(bool isDailyMission, bool isGPMission, bool is
 
 void GUIController::ShowSymbolsHud() { engine::Log::Debug("GUIController: daily symbols hub slides in"); }
 
-void GUIController::EnableTutorial() { SetActiveIfPresent(tutorial, true); }
-
-void GUIController::DisableTutorial() { SetActiveIfPresent(tutorial, false); }
-
-void GUIController::EnableTutorialBack() { SetActiveIfPresent(tutorialBack, true); }
-
-void GUIController::DisableTutorialBack() { SetActiveIfPresent(tutorialBack, false); }
-
-void GUIController::EnableTutorialText(const std::string& text) {
-    tutorialHint = text;
-    SetActiveIfPresent(tutorialText, true);
-}
-
-void GUIController::DisableTutorialText() { SetActiveIfPresent(tutorialText, false); }
-
-void GUIController::OnTutorialFinished() {
-    DisableTutorial();
-    EnableGo();
-    EnablePauseBtt();
-}
-
-void GUIController::EnableGo() {
-    PlaySound("Go");
-    SetActiveIfPresent(goAnim, true);
-    StartCoroutine(DisableGo());
-}
-
-engine::Task GUIController::DisableGo() {
-    co_await engine::WaitForSeconds{2.0f};
-    SetActiveIfPresent(goAnim, false);
-}
-
 BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
            BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),
            BV_FIELD(GUIController, panelInfoRecord), BV_FIELD(GUIController, goAnim),
            BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
            BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),
-           BV_FIELD(GUIController, showConsumiblesDuration), BV_FIELD(GUIController, cameraScore), BV_FIELD(GUIController, cameraShop), BV_FIELD(GUIController, cameraItemBox), BV_FIELD(GUIController, cameraGUI), BV_FIELD(GUIController, cameraGUI3D), BV_FIELD(GUIController, panelPlayer), BV_FIELD(GUIController, panelCar), BV_FIELD(GUIController, panelSkin), BV_FIELD(GUIController, panelUpgrades), BV_FIELD(GUIController, panelMission), BV_FIELD(GUIController, panelMissionGP), BV_FIELD(GUIController, panelMissionDaily), BV_FIELD(GUIController, panelMissionCollect), BV_FIELD(GUIController, panelShop), BV_FIELD(GUIController, panelCoins), BV_FIELD(GUIController, panelBills), BV_FIELD(GUIController, panelBuyConsum), BV_FIELD(GUIController, panelBuyBox), BV_FIELD(GUIController, panelBuyBoxInfo), BV_FIELD(GUIController, panelOptions), BV_FIELD(GUIController, panelNews), BV_FIELD(GUIController, panelPause), BV_FIELD(GUIController, panelConsumibles), BV_FIELD(GUIController, panelInfoMission), BV_FIELD(GUIController, panelRateMe), BV_FIELD(GUIController, panelDialog), BV_FIELD(GUIController, dialogTitle), BV_FIELD(GUIController, dialogMessage), BV_FIELD(GUIController, dialogYes), BV_FIELD(GUIController, dialogNo), BV_FIELD(GUIController, totalCoins), BV_FIELD(GUIController, totalBills), BV_FIELD(GUIController, consTotalCoins), BV_FIELD(GUIController, freeBoxButton), BV_FIELD(GUIController, freeBoxFirstText), BV_FIELD(GUIController, freeBoxText), BV_FIELD(GUIController, mailButton), BV_FIELD(GUIController, playLabel), BV_FIELD(GUIController, highscore3D), BV_FIELD(GUIController, highscore3D_back), BV_FIELD(GUIController, facebookButton), BV_FIELD(GUIController, twitterButton), BV_FIELD(GUIController, googlePlusButton), BV_FIELD(GUIController, facebookRw), BV_FIELD(GUIController, twitterRw), BV_FIELD(GUIController, googlePlusRw), BV_FIELD(GUIController, carSpark), BV_FIELD(GUIController, skinSpark), BV_FIELD(GUIController, upgradeSpark), BV_FIELD(GUIController, buySkinBtt), BV_FIELD(GUIController, buyCarBtt), BV_FIELD(GUIController, buyUpgradeBtt), BV_FIELD(GUIController, buyMissionGpBtt), BV_FIELD(GUIController, buyMissionDailyBtt), BV_FIELD(GUIController, buyMissionCollectBtt), BV_FIELD(GUIController, buyCoinsBtt), BV_FIELD(GUIController, buyBillsBtt), BV_FIELD(GUIController, buyConsumBtt), BV_FIELD(GUIController, buyBoxBtt), BV_FIELD(GUIController, gpSpark), BV_FIELD(GUIController, dailySpark), BV_FIELD(GUIController, weeklySpark), BV_FIELD(GUIController, consumSpark), BV_FIELD(GUIController, boxSpark), BV_FIELD(GUIController, coinSpark), BV_FIELD(GUIController, billSpark), BV_FIELD(GUIController, impulseSpark), BV_FIELD(GUIController, shieldSpark), BV_FIELD(GUIController, fullmultSpark), BV_FIELD(GUIController, dailyHubSpark), BV_FIELD(GUIController, rewardHubSpark), BV_FIELD(GUIController, billIconSpark), BV_FIELD(GUIController, collectIconSpark), BV_FIELD(GUIController, soundBttMM), BV_FIELD(GUIController, soundBttGP), BV_FIELD(GUIController, restoreButton), BV_FIELD(GUIController, restoreLabel), BV_FIELD(GUIController, leaderboardText), BV_FIELD(GUIController, soundOptions), BV_FIELD(GUIController, rankingOptions), BV_FIELD(GUIController, rateUsOptions), BV_FIELD(GUIController, restoreOptions), BV_FIELD(GUIController, waitNews), BV_FIELD(GUIController, guiWait), BV_FIELD(GUIController, countDownAnim), BV_FIELD(GUIController, banners), BV_FIELD(GUIController, buyCoinsAmount), BV_FIELD(GUIController, buyBillsAmount), BV_FIELD(GUIController, buyCoinsPrice), BV_FIELD(GUIController, buyBillsPrice), BV_FIELD(GUIController, score), BV_FIELD(GUIController, coins), BV_FIELD(GUIController, bills), BV_FIELD(GUIController, collects))
+           BV_FIELD(GUIController, showConsumiblesDuration), BV_FIELD(GUIController, cameraScore), BV_FIELD(GUIController, cameraShop), BV_FIELD(GUIController, cameraItemBox), BV_FIELD(GUIController, cameraGUI), BV_FIELD(GUIController, cameraGUI3D), BV_FIELD(GUIController, panelPlayer), BV_FIELD(GUIController, panelCar), BV_FIELD(GUIController, panelSkin), BV_FIELD(GUIController, panelUpgrades), BV_FIELD(GUIController, panelMission), BV_FIELD(GUIController, panelMissionGP), BV_FIELD(GUIController, panelMissionDaily), BV_FIELD(GUIController, panelMissionCollect), BV_FIELD(GUIController, panelShop), BV_FIELD(GUIController, panelCoins), BV_FIELD(GUIController, panelBills), BV_FIELD(GUIController, panelBuyConsum), BV_FIELD(GUIController, panelBuyBox), BV_FIELD(GUIController, panelBuyBoxInfo), BV_FIELD(GUIController, panelOptions), BV_FIELD(GUIController, panelNews), BV_FIELD(GUIController, panelPause), BV_FIELD(GUIController, panelConsumibles), BV_FIELD(GUIController, panelInfoMission), BV_FIELD(GUIController, panelRateMe), BV_FIELD(GUIController, panelDialog), BV_FIELD(GUIController, dialogTitle), BV_FIELD(GUIController, dialogMessage), BV_FIELD(GUIController, dialogYes), BV_FIELD(GUIController, dialogNo), BV_FIELD(GUIController, totalCoins), BV_FIELD(GUIController, totalBills), BV_FIELD(GUIController, consTotalCoins), BV_FIELD(GUIController, freeBoxButton), BV_FIELD(GUIController, freeBoxFirstText), BV_FIELD(GUIController, freeBoxText), BV_FIELD(GUIController, mailButton), BV_FIELD(GUIController, playLabel), BV_FIELD(GUIController, highscore3D), BV_FIELD(GUIController, highscore3D_back), BV_FIELD(GUIController, facebookButton), BV_FIELD(GUIController, twitterButton), BV_FIELD(GUIController, googlePlusButton), BV_FIELD(GUIController, facebookRw), BV_FIELD(GUIController, twitterRw), BV_FIELD(GUIController, googlePlusRw), BV_FIELD(GUIController, carSpark), BV_FIELD(GUIController, skinSpark), BV_FIELD(GUIController, upgradeSpark), BV_FIELD(GUIController, buySkinBtt), BV_FIELD(GUIController, buyCarBtt), BV_FIELD(GUIController, buyUpgradeBtt), BV_FIELD(GUIController, buyMissionGpBtt), BV_FIELD(GUIController, buyMissionDailyBtt), BV_FIELD(GUIController, buyMissionCollectBtt), BV_FIELD(GUIController, buyCoinsBtt), BV_FIELD(GUIController, buyBillsBtt), BV_FIELD(GUIController, buyConsumBtt), BV_FIELD(GUIController, buyBoxBtt), BV_FIELD(GUIController, gpSpark), BV_FIELD(GUIController, dailySpark), BV_FIELD(GUIController, weeklySpark), BV_FIELD(GUIController, consumSpark), BV_FIELD(GUIController, boxSpark), BV_FIELD(GUIController, coinSpark), BV_FIELD(GUIController, billSpark), BV_FIELD(GUIController, impulseSpark), BV_FIELD(GUIController, shieldSpark), BV_FIELD(GUIController, fullmultSpark), BV_FIELD(GUIController, dailyHubSpark), BV_FIELD(GUIController, rewardHubSpark), BV_FIELD(GUIController, billIconSpark), BV_FIELD(GUIController, collectIconSpark), BV_FIELD(GUIController, soundBttMM), BV_FIELD(GUIController, soundBttGP), BV_FIELD(GUIController, restoreButton), BV_FIELD(GUIController, restoreLabel), BV_FIELD(GUIController, leaderboardText), BV_FIELD(GUIController, soundOptions), BV_FIELD(GUIController, rankingOptions), BV_FIELD(GUIController, rateUsOptions), BV_FIELD(GUIController, restoreOptions), BV_FIELD(GUIController, waitNews), BV_FIELD(GUIController, guiWait), BV_FIELD(GUIController, countDownAnim), BV_FIELD(GUIController, banners), BV_FIELD(GUIController, buyCoinsAmount), BV_FIELD(GUIController, buyBillsAmount), BV_FIELD(GUIController, buyCoinsPrice), BV_FIELD(GUIController, buyBillsPrice), BV_FIELD(GUIController, score), BV_FIELD(GUIController, coins), BV_FIELD(GUIController, bills), BV_FIELD(GUIController, collects),
+           BV_FIELD(GUIController, missionLabelsGP), BV_FIELD(GUIController, completeMissionsGP), BV_FIELD(GUIController, uncompleteMissionsGP), BV_FIELD(GUIController, rewardMissionsGP), BV_FIELD(GUIController, symbolDM2Label1), BV_FIELD(GUIController, symbolDM2Label2), BV_FIELD(GUIController, symbolDM2Label3), BV_FIELD(GUIController, symbolDM2Label4), BV_FIELD(GUIController, symbolDM2Complete1), BV_FIELD(GUIController, symbolDM2Complete2), BV_FIELD(GUIController, symbolDM2Complete3), BV_FIELD(GUIController, symbolDM2Complete4), BV_FIELD(GUIController, amountDMpause), BV_FIELD(GUIController, reward3D), BV_FIELD(GUIController, reward23D), BV_FIELD(GUIController, infoMissionLabels), BV_FIELD(GUIController, completeInfoMissions), BV_FIELD(GUIController, rewardInfoMissions))

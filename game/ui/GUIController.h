@@ -12,13 +12,14 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class TextMesh;
 class TweenPosition;
 class UIButton;
 class UILabel;
+class UISprite;
 class UITweener;
 }
-class GUIBlur;
 class GUIWait;
 
 // The one GUI object: it owns and switches every panel. A panel counts as open while its
@@ -40,7 +41,7 @@ public:
     static GUIController* instance;
     static GUIController* Instance() { return instance; }
     // The render layer of the garage's vehicle model, seen only by cameraShop.
-    static constexpr int playerLayer = 10;
+    static constexpr int playerLayer = 22;  // "GarageModel"
 
     GUIController();
 
@@ -122,8 +123,8 @@ public:
     float timeNews = 0.0f;
     float updateTime = 0.0f;
     GUIWait* guiWait = nullptr;
-    GUIBlur* blurGUI = nullptr;
-    GUIBlur* blurGUI3D = nullptr;
+    engine::BlurEffect* blurGUI = nullptr;
+    engine::BlurEffect* blurGUI3D = nullptr;
     engine::GameObject* countDownAnim = nullptr;
     std::vector<engine::GameObject*> banners;
     std::vector<engine::UILabel*> buyCoinsAmount;
@@ -162,12 +163,11 @@ public:
     engine::GameObject* pauseBtt = nullptr;
     engine::GameObject* showConsumibles = nullptr;
     engine::GameObject* tutorial = nullptr;
-    engine::GameObject* tutorialBack = nullptr;
-    engine::GameObject* tutorialText = nullptr;
+    engine::UISprite* tutorialBack = nullptr;
+    engine::UILabel* tutorialText = nullptr;
     float showConsumiblesDuration = 5.0f;
     float showConsumiblesTime = 0.0f;
     bool pauseBttEnabled = false;  // the pause button takes taps
-    std::string tutorialHint;  // what the tutorial label shows
     // What the HUD's score-factor label and consumable counters show.
     std::string scoreFactorText = "X1";
     float scoreX2Time = 0.0f;  // when the score multiplier began: its label's colour animation
@@ -326,6 +326,8 @@ public:
     void SetShieldAmount(int amount) { shieldAmount = amount; }
     void SetFullMultiplyAmount(int amount) { fullMultiplyAmount = amount; }
     void UpdateInfoMissions(bool missionGroupDone);
+    // Closes the info-mission screen on a tap.
+    void CheckCloseInfoMissionScreen();
     void ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission);
     void ShowSymbolsHud();
 
@@ -347,6 +349,39 @@ public:
     // The references the frame cannot run without: the tab buttons' "Active" child and
     // position tween, the sound toggles' "ON" and "OFF".
     void CheckLoaded(engine::LoadContext& ctx) const;
+
+    // ---- Reward overlay, mission panels and info-mission screen ----
+    // The pause panel's copy of the current mission group: texts, done and not-done marks.
+    std::vector<engine::UILabel*> missionLabelsGP;
+    std::vector<engine::GameObject*> completeMissionsGP;
+    std::vector<engine::GameObject*> uncompleteMissionsGP;
+    engine::UILabel* rewardMissionsGP = nullptr;
+    // The pause panel's copy of the daily symbols and its next-reward models.
+    engine::UILabel* symbolDM2Label1 = nullptr;
+    engine::UILabel* symbolDM2Label2 = nullptr;
+    engine::UILabel* symbolDM2Label3 = nullptr;
+    engine::UILabel* symbolDM2Label4 = nullptr;
+    engine::GameObject* symbolDM2Complete1 = nullptr;
+    engine::GameObject* symbolDM2Complete2 = nullptr;
+    engine::GameObject* symbolDM2Complete3 = nullptr;
+    engine::GameObject* symbolDM2Complete4 = nullptr;
+    engine::UILabel* amountDMpause = nullptr;
+    engine::GameObject* reward3D = nullptr;
+    engine::GameObject* reward23D = nullptr;
+    // The info-mission screen's rows.
+    std::vector<engine::UILabel*> infoMissionLabels;
+    std::vector<engine::GameObject*> completeInfoMissions;
+    engine::UILabel* rewardInfoMissions = nullptr;
+
+    // A tap on the reward overlay closes it; closing tells OnPlayerOpenedBox.
+    void OnPlayerTapsBoxRewardPanel();
+    void ClosePanelRewardBox();
+    void UpdateDailyMission();
+    engine::Task EnableDM2Rewards();
+    engine::Task ChangeMissionGroup();
+    void OpenPanelInfoMission();
+    engine::Task ChangeInfoMissionGroup();
+    void ClosePanelInfoMission();
 
 private:
     // A tab with its page, its down-bar button and its spark.
@@ -377,7 +412,6 @@ private:
     void UpdateBoxScreen() {}
     void UpdateDailyMissionGUI() {}
     void UpdateCollectMissionGUI() {}
-    void CheckCloseInfoMissionScreen() {}
     void CheckCloseInfoRecordScreen() {}
     std::string ScoreRewardText(bool multiplyActive) const;
     engine::Task waitInitForStartingTutorial();

@@ -236,4 +236,3 @@ void GUIController::ClosePanelWait() {
     if (guiWait) guiWait->ClosePanelWait();
 }
 
-void GUIController::UpdateMissions() {}

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/ui/BlurController.h"
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -14,9 +14,9 @@ namespace {
 class BlurControllerTest : public testing_support::GameSceneFixture {
 protected:
     // A camera object with its blur, as each GUI camera carries one.
-    std::pair<BlurController*, GUIBlur*> MakeBlurredCamera() {
+    std::pair<BlurController*, engine::BlurEffect*> MakeBlurredCamera() {
         engine::GameObject* camera = Make("BlurredCamera");
-        auto* blur = camera->AddComponent<GUIBlur>();
+        auto* blur = camera->AddComponent<engine::BlurEffect>();
         auto* controller = camera->AddComponent<BlurController>();
         StepFrames(1);
         return {controller, blur};
