@@ -116,6 +116,7 @@ public:
     void AddFullMultiplys(int amount);
     // Spend one owned item in a race: counted at once, saved and applied once the consumables
     // panel has closed and the race is unpaused. The caller starts the task on this object.
+    // With none owned nothing is spent (a log line).
     engine::Task UseImpulse();
     engine::Task UseShield();
     engine::Task UseFullMultiply();

@@ -140,6 +140,11 @@ bool ShopCharacter::ConsumableUseOnHold() {
 }
 
 engine::Task ShopCharacter::UseConsumable(const Consumable& kind) {
+    // Spending what is not owned would save a negative stock.
+    if (this->*kind.owned <= 0) {
+        engine::Log::Warn("ShopCharacter: no {} owned to use; nothing is spent", kind.usedName);
+        co_return;
+    }
     GameController* run = GameController::Instance();
     this->*kind.inUse = true;
     if (run) ++(run->*kind.raceCount);
