@@ -135,6 +135,8 @@ public:
     void InitImpulse();
     // The next level's price (the last entry past the table) paid and the level raised and
     // saved. At or past the vehicle's maximum level: false, nothing charged.
+    // The price of the level after `level` in an upgrade table: the last entry past its end.
+    static const ItemData& LevelPrice(const std::vector<ItemData>& table, int level);
     bool UpgradeNitro(int carIndex);
     bool UpgradeShield(int carIndex);
     bool UpgradeMultScore(int carIndex);
