@@ -99,6 +99,7 @@ public:
     }
 
     Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
+    engine::World& world() { return world_; }
 
 private:
     engine::World world_{engine::WorldOptions{}};
