@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "bench/support/LaneChangeDrive.h"
-#include "engine/render/RenderSystem.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/opponents/ControllerEnemyRandom.h"
@@ -65,7 +64,6 @@ int main() {
     }
     GameController::Instance()->newEnemyOdds = 100.0f;
     for (int s = 0; s < kWarmUpSeconds; ++s) drive.Second();
-    const engine::RenderSystem* render = drive.world().GetSubsystem<engine::RenderSystem>();
     const std::vector<ControllerEnemyRandom*> cars = PoliceCars();
     std::map<const ControllerEnemyRandom*, bool> running;
     int launches = 0;
@@ -77,7 +75,7 @@ int main() {
         return [&](const bench::LaneChangeDrive::FrameCost& frame) {
             into.costs.push_back(frame.ms);
             into.allocs.push_back(frame.allocations);
-            into.draws += render ? render->drawCalls() : 0;
+            into.draws += drive.DrawCalls();
         };
     };
     // Launches are counted at each second's end: a car launched and stopped within one second is missed.
