@@ -157,6 +157,16 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
             }
         },
         "Answer every store purchase this way: success (default), cancel or a billing error name");
+    cli.add_option_function<std::string>(
+        "--store-kill-at",
+        [&o](const std::string& name) {
+            try {
+                o.plugins.storeKillAt = engine::StoreKillPointFromName(name);
+            } catch (const std::invalid_argument& e) {
+                throw CLI::ValidationError("--store-kill-at", e.what());
+            }
+        },
+        "SIGKILL the game right after a purchase is recorded (purchase) or when a consumption is asked (consume)");
     cli.add_flag("--ads-fail", o.plugins.adsFail, "Answer every ad show with an error");
     cli.add_option_function<std::string>(
         "--input-script",

@@ -116,7 +116,10 @@ void AppRunner::StartEngine() {
 
 void AppRunner::StartPlugins() {
     services_ = engine::ServicesPlugin::Create(options_.plugins, options_.dataDir);
-    ads_ = engine::AdMediationPlugin::Create(options_.plugins);
+    // Headless, the ads keep game time, so a scripted run sees its callbacks on the same frames.
+    ads_ = engine::AdMediationPlugin::Create(options_.plugins, options_.headless
+                                                                   ? engine::AdMediationPlugin::TimeSource::Manual
+                                                                   : engine::AdMediationPlugin::TimeSource::RealTime);
 }
 
 void AppRunner::LoadFirstScene() {
@@ -145,6 +148,7 @@ void AppRunner::Loop() {
         if (window_) window_->SetPaced(!loading);
         if (stats_) MeasuredFrame();
         else world_->Frame();
+        if (options_.headless) ads_->FollowGameTime(engine::Time::timeAsDouble());
         if (options_.race) race_.AfterFrame();
         if (panel_) panel_->AfterFrame();
         if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));

@@ -29,6 +29,7 @@ namespace {
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 constexpr int kDefaultFrameRate = 60;
+constexpr float kHeadlessDpi = 240.0f;
 
 struct NamedPlatform {
     const char* name;
@@ -45,6 +46,7 @@ struct State {
     std::atomic<RuntimePlatform> platform{RuntimePlatform::Android};
     std::atomic<int> width{kDefaultWidth};
     std::atomic<int> height{kDefaultHeight};
+    std::atomic<float> dpi{kHeadlessDpi};
     std::atomic<bool> hasWindow{false};
     std::atomic<bool> focused{true};
     std::atomic<bool> paused{false};
@@ -191,6 +193,8 @@ bool Application::isEditor() { return platform() == RuntimePlatform::LinuxEditor
 
 int Application::screenWidth() { return S().width.load(); }
 int Application::screenHeight() { return S().height.load(); }
+float Application::screenDpi() { return S().dpi.load(); }
+void Application::SetScreenDpi(float dotsPerInch) { S().dpi.store(dotsPerInch); }
 
 void Application::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -314,6 +318,7 @@ void Application::ResetForTests() {
     s.platform.store(RuntimePlatform::Android);
     s.width.store(kDefaultWidth);
     s.height.store(kDefaultHeight);
+    s.dpi.store(kHeadlessDpi);
     s.hasWindow.store(false);
     s.focused.store(true);
     s.paused.store(false);

@@ -35,6 +35,11 @@ public:
     static int screenWidth();
     static int screenHeight();
     static void SetScreenSize(int width, int height);
+    // Dots per inch of the screen: the display's under a window (0 when the display does
+    // not tell), 240 headless. Any value is kept as given, 0 and not-finite ones
+    // included: readers decide what an unknown density means.
+    static float screenDpi();
+    static void SetScreenDpi(float dotsPerInch);
 
     // The frame rate the window caps its frames at (60 at start; 0 or less asks for 60).
     // Headless worlds keep their fixed 1/60 s per frame whatever is set.

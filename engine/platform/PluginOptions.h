@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/services/DialogAnswer.h"
+#include "engine/platform/services/StoreKillPoint.h"
 #include "engine/platform/services/StoreOutcome.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace engine {
 // data/platform/.
 struct PluginOptions {
     StoreOutcome storeOutcome;                   // --store-outcome NAME
+    StoreKillPoint storeKillAt = StoreKillPoint::None;  // --store-kill-at purchase|consume
     bool adsFail = false;                        // --ads-fail: every ad show answers with an error
     std::vector<std::string> installedPackages;  // what the package check answers as installed
     bool gamesSignInSucceeds = true;

@@ -77,6 +77,14 @@ void Window::UpdateSize() {
     pointScale_ = glm::vec2(static_cast<float>(width_) / static_cast<float>(pointsWide),
                             static_cast<float>(height_) / static_cast<float>(pointsHigh));
     Application::SetScreenSize(width_, height_);
+    Application::SetScreenDpi(DisplayDpi());
+}
+
+float Window::DisplayDpi() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal;
 }
 
 glm::vec2 Window::ToPixels(int x, int y) const {

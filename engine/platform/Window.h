@@ -45,6 +45,8 @@ public:
 
 private:
     void UpdateSize();
+    // The diagonal dots per inch of the display the window is on; 0 when unknown.
+    float DisplayDpi() const;
     void WaitForFrameCap();
 
     SDL_Window* window_ = nullptr;

@@ -13,6 +13,8 @@ struct State {
     std::mutex mutex;
     std::unique_ptr<PrefsStore> store = std::make_unique<PrefsStore>();
     bool open = false;
+    int scopeDepth = 0;        // open PrefsFlushScopes
+    bool savePending = false;  // a Save() fell inside them
 };
 
 // Never destroyed: nothing runs at static destruction (logging may be gone by then),
@@ -92,7 +94,38 @@ void PlayerPrefs::DeleteAll() {
     With([](PrefsStore& p) { p.DeleteAll(); });
 }
 bool PlayerPrefs::Save() {
-    return With([](PrefsStore& p) { return p.Flush(); });
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.scopeDepth > 0) {
+        s.savePending = true;
+        return true;
+    }
+    return s.store->Flush();
+}
+
+void PlayerPrefs::AbandonForTests() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.store = std::make_unique<PrefsStore>();
+    s.open = false;
+    s.scopeDepth = 0;
+    s.savePending = false;
+}
+
+void PlayerPrefs::EnterFlushScope() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    ++s.scopeDepth;
+}
+
+bool PlayerPrefs::LeaveFlushScope() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    // Abandoned under a live scope: nothing of it is left to close.
+    if (s.scopeDepth == 0) return true;
+    if (--s.scopeDepth > 0 || !s.savePending) return true;
+    s.savePending = false;
+    return s.store->Flush();
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ namespace engine {
 // in-memory-only store, so headless runs and tests work without a file and nothing
 // crashes; what is set there is dropped by the next Open(). Writes reach the file
 // only on Save() or Close(). Thread-safe.
+//
+// A PrefsFlushScope turns the Save() calls made while it lives into one commit at its
+// end, so several saves that belong together reach the file together or not at all.
 class PlayerPrefs {
 public:
     // Opens (creates) the file; an already open file is saved and closed first.
@@ -39,7 +42,18 @@ public:
     static void DeleteAll();
     // Writes every pending change in one transaction (PrefsStore::Flush): false, with
     // one log line, when that failed; the changes are then kept for the next Save().
+    // Inside a PrefsFlushScope only notes that a save is due and answers true.
     static bool Save();
+
+    // For tests: drops the open file's unsaved changes and closes it, as a kill would;
+    // afterwards a fresh in-memory store serves. Open flush scopes are forgotten.
+    static void AbandonForTests();
+
+private:
+    friend class PrefsFlushScope;
+    static void EnterFlushScope();
+    // The outermost scope's end commits when a save fell inside; false when that failed.
+    static bool LeaveFlushScope();
 };
 
 }  // namespace engine

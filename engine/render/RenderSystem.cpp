@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/MaterialLibrary.h"
@@ -57,6 +58,9 @@ void RenderSystem::PrepareViews() {
         v.view = v.camera->worldToCameraMatrix();
         v.projection = v.camera->projectionMatrix();
         v.eyePosition = v.camera->transform()->position();
+        const BlurEffect* blur = BlurEffect::Of(*v.camera);
+        v.blurs = blur != nullptr;
+        v.blurRadius = blur ? blur->radius() : 0.0f;
         v.items.clear();
         frustums_.emplace_back(v.projection * v.view);
     }
@@ -172,9 +176,11 @@ void RenderSystem::CollectEffects(float deltaTime) {
 
 int RenderSystem::BuildBatches() {
     int draws = 0;
+    blurPasses_ = 0;
     for (std::size_t i = 0; i < viewCount_; ++i) {
         views_[i].BuildBatches();
         draws += views_[i].drawCalls();
+        blurPasses_ += views_[i].blurs ? 1 : 0;
     }
     return draws;
 }

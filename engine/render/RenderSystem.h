@@ -52,6 +52,9 @@ public:
     // overlay's runs as the back end drew them (headless, as a window would).
     int drawCalls() const { return drawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
+    // Views of the last frame whose camera blurred what was drawn before it (BlurEffect); the
+    // same headless, where the pass draws nothing.
+    int blurPasses() const { return blurPasses_; }
     // The last frame's views, by camera depth: what each saw and its batches.
     std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
     // Overlay quads of the last frame.
@@ -94,6 +97,7 @@ private:
     EffectBatcher effects_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;
+    int blurPasses_ = 0;
 };
 
 }  // namespace engine

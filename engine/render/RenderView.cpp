@@ -28,7 +28,7 @@ bool RenderView::drawsSky() const {
 }
 
 int RenderView::drawCalls() const {
-    return static_cast<int>(batches.size()) + (drawsSky() ? 1 : 0) + effects.drawCount();
+    return (blurs ? 1 : 0) + static_cast<int>(batches.size()) + (drawsSky() ? 1 : 0) + effects.drawCount();
 }
 
 const Transform* DrawItem::transform() const { return renderer ? renderer->transform() : group->transform(); }

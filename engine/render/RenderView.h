@@ -47,6 +47,10 @@ struct RenderView {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 eyePosition{0.0f};
+    // The camera's BlurEffect: before it draws, what earlier views drew in its rectangle is
+    // blurred by blurRadius pixels, in one draw call.
+    bool blurs = false;
+    float blurRadius = 0.0f;
     std::vector<DrawItem> items;
     // Opaque batches (one per mesh, material and winding), then the see-through ones from
     // far to near (neighbours of the same kind share a call).
@@ -59,7 +63,7 @@ struct RenderView {
 
     // The camera clears to the sky and there is a sky material to draw.
     bool drawsSky() const;
-    // Batches, the sky and the effects (the overlay is counted by the back end).
+    // The blur, batches, the sky and the effects (the overlay is counted by the back end).
     int drawCalls() const;
     // Turns `items` into batches, with things as they are now (a visibility handler may
     // have changed or destroyed some since they were seen).

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/data/JsonExcerpt.h"
 #include "engine/data/LoadContext.h"
+#include "engine/render/Font.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 
@@ -19,7 +23,7 @@ constexpr int kMaxSide = 1024;
 constexpr int kSamples = 4;  // per texel side, for shapes with straight edges
 
 using Shape = SpriteRecipe::Shape;
-const std::array<std::pair<const char*, Shape>, 9> kShapeNames{{{"RoundedBox", Shape::RoundedBox},
+const std::array<std::pair<const char*, Shape>, 10> kShapeNames{{{"RoundedBox", Shape::RoundedBox},
                                                                  {"Circle", Shape::Circle},
                                                                  {"Ring", Shape::Ring},
                                                                  {"Capsule", Shape::Capsule},
@@ -27,7 +31,8 @@ const std::array<std::pair<const char*, Shape>, 9> kShapeNames{{{"RoundedBox", S
                                                                  {"Star", Shape::Star},
                                                                  {"Polygon", Shape::Polygon},
                                                                  {"Gradient", Shape::Gradient},
-                                                                 {"Outline", Shape::Outline}}};
+                                                                 {"Outline", Shape::Outline},
+                                                                 {"Glyph", Shape::Glyph}}};
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -112,6 +117,50 @@ void ReadPair(const nlohmann::json& value, LoadContext& ctx, const std::string& 
     second = Read<T>(value[1], ctx, key + "[1]");
 }
 
+char32_t ReadGlyph(const nlohmann::json& value, LoadContext& ctx) {
+    Check(value.is_string(), ctx, "glyph", "expected one character as text, got " + JsonExcerpt::Of(value));
+    const std::string& text = value.get_ref<const std::string&>();
+    std::size_t at = 0;
+    const char32_t c = text.empty() ? 0 : Utf8::Next(text, at);
+    Check(!text.empty() && at == text.size() && c != Utf8::kReplacement, ctx, "glyph",
+          "expected exactly one character, got " + JsonExcerpt::Of(value));
+    return c;
+}
+
+// The glyph's ink: its cell at a size near the square's, trimmed to the covered texels.
+struct Ink {
+    Image cell;
+    glm::ivec2 min{0}, max{-1};  // inclusive; empty when max < min
+};
+
+Ink GlyphInk(char32_t c, int side) {
+    Ink ink;
+    ink.cell = Font::Default().RasterizeGlyph(c, std::max(8, side));
+    ink.min = {ink.cell.width, ink.cell.height};
+    for (int y = 0; y < ink.cell.height; ++y)
+        for (int x = 0; x < ink.cell.width; ++x) {
+            if (ink.cell.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.cell.width) +
+                               static_cast<std::size_t>(x)) * 4 + 3] == 0)
+                continue;
+            ink.min = glm::min(ink.min, glm::ivec2(x, y));
+            ink.max = glm::max(ink.max, glm::ivec2(x, y));
+        }
+    return ink;
+}
+
+// The ink's coverage at a texel of a `size` square it is fitted into, one texel of margin around.
+float InkCoverage(const Ink& ink, glm::vec2 size, glm::vec2 p) {
+    if (ink.max.x < ink.min.x) return 0.0f;
+    const glm::vec2 inkSize = glm::vec2(ink.max - ink.min + 1);
+    const float scale = std::min((size.x - 2.0f) / inkSize.x, (size.y - 2.0f) / inkSize.y);
+    const glm::vec2 source = (p - size * 0.5f) / scale + glm::vec2(ink.min) + inkSize * 0.5f;
+    const glm::ivec2 texel(glm::floor(source));
+    if (texel.x < ink.min.x || texel.y < ink.min.y || texel.x > ink.max.x || texel.y > ink.max.y) return 0.0f;
+    const std::size_t at =
+        (static_cast<std::size_t>(texel.y) * static_cast<std::size_t>(ink.cell.width) + static_cast<std::size_t>(texel.x)) * 4 + 3;
+    return static_cast<float>(ink.cell.rgba[at]) / 255.0f;
+}
+
 void CheckRanges(const SpriteRecipe& r, LoadContext& ctx) {
     const std::string sides = "1 to " + std::to_string(kMaxSide);
     Check(r.width >= 1 && r.width <= kMaxSide && r.height >= 1 && r.height <= kMaxSide, ctx, "size",
@@ -128,6 +177,12 @@ void CheckRanges(const SpriteRecipe& r, LoadContext& ctx) {
         Check(r.points >= 3 && r.points <= 64, ctx, "points", "must be 3 to 64");
     if (r.shape == Shape::Star)
         Check(r.innerRadius > 0.0f && r.innerRadius < 1.0f, ctx, "innerRadius", "must lie between 0 and 1");
+    if (r.shape == Shape::Glyph) {
+        Check(r.glyph != 0, ctx, "glyph", "a Glyph recipe needs the character to draw");
+        Font& font = Font::Default();
+        Check(!font.available() || font.Glyph(r.glyph, 32).provided, ctx, "glyph",
+              "the font has no glyph for U+" + fmt::format("{:04X}", static_cast<std::uint32_t>(r.glyph)));
+    }
     Check(r.topShade >= 0.0f && r.topShade <= 1.0f && r.bottomShade >= 0.0f && r.bottomShade <= 1.0f, ctx, "shade",
           "must lie in 0..1");
 }
@@ -150,6 +205,7 @@ SpriteRecipe SpriteRecipe::Parse(const nlohmann::json& j, LoadContext& ctx) {
         else if (key == "points") r.points = Read<int>(value, ctx, key);
         else if (key == "innerRadius") r.innerRadius = Read<float>(value, ctx, key);
         else if (key == "shade") ReadPair(value, ctx, key, r.topShade, r.bottomShade);
+        else if (key == "glyph") r.glyph = ReadGlyph(value, ctx);
         else Check(false, ctx, key, "unknown recipe field");
     }
     CheckRanges(r, ctx);
@@ -164,6 +220,13 @@ std::unique_ptr<SpriteTexture> SpriteRecipe::Draw(const std::string& atlas) cons
     if (shape == Shape::Arrow) polygon = ArrowOutline(size);
     if (shape == Shape::Star) polygon = Spokes(half, points, {1.0f, innerRadius});
     if (shape == Shape::Polygon) polygon = Spokes(half, points, {1.0f});
+    Ink ink;
+    if (shape == Shape::Glyph) {
+        if (Font::Default().available())
+            ink = GlyphInk(glyph, std::max(width, height));
+        else
+            Log::Warn("sprite '{}': no font to draw its glyph with; it draws nothing", name);
+    }
     const std::function<float(glm::vec2)> coverage = [&](glm::vec2 p) -> float {
         switch (shape) {
             case Shape::RoundedBox: return CoverageAt(RoundedBoxDistance(p, half, half, radius));
@@ -174,6 +237,7 @@ std::unique_ptr<SpriteTexture> SpriteRecipe::Draw(const std::string& atlas) cons
             }
             case Shape::Capsule: return CoverageAt(RoundedBoxDistance(p, half, half, shortHalf));
             case Shape::Gradient: return 1.0f;
+            case Shape::Glyph: return InkCoverage(ink, size, p);
             case Shape::Outline: {
                 const float d = RoundedBoxDistance(p, half, half, radius);
                 return std::min(CoverageAt(d), CoverageAt(-thickness - d));

@@ -30,6 +30,8 @@ const std::vector<DevSettings::Key>& DevSettings::Keys() {
          true},
         {"BuildingPattern", "building pattern laid on every floor", 0, 9999, true},
         {"RaceTime", "seconds on the race clock when a race starts", 0, 100000, false},
+        {"BossWaitTime", "seconds of running before each boss, which then shows up at once (100 % per frame)", 0, 100000,
+         false},
     };
     return keys;
 }
@@ -54,6 +56,11 @@ double DevSettings::Parse(std::string_view key, std::string_view text) {
 void DevSettings::Set(std::string_view key, std::string_view text) {
     const double value = Parse(key, text);
     values()[std::string(key.substr(kPrefix.size()))] = value;
+}
+
+std::optional<float> DevSettings::BossWaitTime() {
+    if (const auto v = Value("BossWaitTime")) return static_cast<float>(*v);
+    return std::nullopt;
 }
 
 void DevSettings::Reset() { values().clear(); }

@@ -44,6 +44,8 @@ public:
     static std::optional<int> BuildingPattern(std::size_t count);
     // Seconds on the race clock when a race starts.
     static std::optional<float> RaceTime();
+    // Seconds of running before every boss; the boss then comes in the first frame past them.
+    static std::optional<float> BossWaitTime();
 
 private:
     static std::optional<double> Value(std::string_view name);

@@ -52,14 +52,8 @@ struct FieldCodec<GameController::CrossStop> {
 
 namespace {
 
-constexpr int kNoTutorialStep = 9999999;
-
 // The intro's chasing car closes in to this z-gap behind the vehicle, then to half of it.
 constexpr float kIntroChaseGap = 8.0f;
-
-void SetActiveIfPresent(engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
 
 void PlaySound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
@@ -96,6 +90,12 @@ bool IntroWaitTimedOut(float since) { return engine::Time::time() - since >= Gam
 }  // namespace
 
 GameController* GameController::instace = nullptr;
+
+void GameController::SetActiveIfPresent(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+GameController::GameController() { RegisterTask("EndTutorial", [this] { return EndTutorial(); }); }
 
 void GameController::Awake() {
     instace = this;
@@ -429,6 +429,7 @@ void GameController::UpdateRaceTime() {
 void GameController::UpdateGame() {
     if (!gameplay || !PlayerIsRunning()) return;
     if (EnemyRandomDue()) InitEnemyRandom();
+    TutorialUpdateGUI();
     if (!tutorial) UpdateDistance();
     UpdateSpeed();
     UpdateEnemies();
@@ -513,15 +514,19 @@ void GameController::UpdateEnemies() {
     const float now = engine::Time::time();
     if (!(now - newEnemyTime > 2.0f) || !DrawBelow(newEnemyOdds) || !TutorialAllowsEnemy()) return;
     UpdateNumEnemies();
-    if (!TryRunEnemyXL(now)) TryRunEnemyRandom(now);
+    // The tutorial's hint points at a random car, so the large one stays out of it.
+    if (tutorial || !TryRunEnemyXL(now)) TryRunEnemyRandom(now);
 }
 
-// A tutorial run sends one police car at most, and none once the player has hit one.
-bool GameController::TutorialAllowsEnemy() const {
+// A tutorial run sends one police car at a time, and none once the player has hit one; a car
+// that stopped unhit (crashed, left behind) may be followed by another, or the step could
+// never be done.
+bool GameController::TutorialAllowsEnemy() {
     if (!tutorial) return true;
     const Missions* missions = Missions::Instance();
     const bool policeHit =
         missions && missions->PoliceHits() != static_cast<float>(policeHitsBeforeTutorialStart);
+    if (tutorialPoliceInitialized && GetActiveEnemies().empty()) tutorialPoliceInitialized = false;
     return !policeHit && !tutorialPoliceInitialized;
 }
 
@@ -558,8 +563,6 @@ bool GameController::TryRunEnemyXL(float now) {
     const float since = now - enemyXLtime;
     const bool due = since > enemyXLtimeMax || (since > enemyXLtimeMin && DrawBelow(enemyXLodds));
     if (!due || !enemyRandomXL->isAvailable() || !enemyRandomXL->Run()) return false;
-    // The large car counts as the tutorial's one police car as much as a random one does.
-    tutorialPoliceInitialized = true;
     newEnemyTime = enemyXLtime = now;
     return true;
 }
@@ -608,65 +611,6 @@ void GameController::GotShield(int num) { ShopCharacter::Instance()->AddShields(
 
 void GameController::GotFullMultiply(int num) { ShopCharacter::Instance()->AddFullMultiplys(num); }
 
-// ---- Tutorial ----
-
-void GameController::TutorialInit() {
-    GUIController* gui = GUIController::Instance();
-    if (!tutorial) {
-        tutorialStep = kNoTutorialStep;
-        gui->DisableTutorial();
-        SetTutorialCollidersActive(false);
-        Orvane::Bridge::logEventGoogleAnalytics("Game", "Level1", "Start");
-        return;
-    }
-    OnTutorialStart.Raise();
-    policeHitsBeforeTutorialStart = GameData::LoadTotalPoliceHits();
-    gui->EnableTutorial();
-    gui->DisableTutorialBack();
-    gui->DisableTutorialText();
-    tutorialStepDoneTime = 0.0f;
-    tutorialStep = 0;
-    tutorialPoliceInitialized = false;
-    for (TutorialStep& step : tutorialSteps) {
-        step.SetDone(false);
-        SetActiveIfPresent(step.gui, false);
-    }
-    inStep1 = inStep2 = false;
-    SetTutorialCollidersActive(true);
-}
-
-void GameController::TutorialHide() {
-    for (TutorialStep& step : tutorialSteps) SetActiveIfPresent(step.gui, false);
-    GUIController* gui = GUIController::Instance();
-    gui->DisableTutorialBack();
-    gui->DisableTutorialText();
-}
-
-void GameController::TutorialStepDone(const std::string&, const std::string&) {
-    if (Controller* car = GetPlayerController()) car->EnableInput();
-}
-
-void GameController::PassFirstStep() {
-    inStep1 = true;
-    TutorialStepDone("left", "SlideLeft");
-}
-
-void GameController::PassSecondStep() {
-    inStep2 = true;
-    TutorialStepDone("right", "SlideRightx2");
-}
-
-int GameController::GetTutorialStepInd(const std::string& id) const {
-    for (std::size_t i = 0; i < tutorialSteps.size(); ++i)
-        if (tutorialSteps[i].GetId() == id) return static_cast<int>(i);
-    return -1;
-}
-
-void GameController::SetTutorialCollidersActive(bool active) {
-    if (!tutorialColliders) return;
-    for (engine::Transform* zone : tutorialColliders->transform()->children()) zone->gameObject()->SetActive(active);
-}
-
 void GameController::CheckLoaded(engine::LoadContext& ctx) const {
     if (moreEnemiesTimeMin.empty()) {
         ctx.field += ".moreEnemiesTimeMin";
@@ -688,6 +632,7 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
         ctx.field += ".crossStops";
         ctx.Fail("needs at least one entry: the crossing stops a crossing block draws from");
     }
+    CheckTutorialLoaded(ctx);
 }
 
 BV_REFLECT_STRUCT(GameController::TutorialStep, BV_FIELD(GameController::TutorialStep, id_NeverChange),
@@ -724,4 +669,4 @@ BV_REFLECT(GameController, engine::Behaviour, BV_FIELD(GameController, cameraFol
            BV_FIELD(GameController, verticalObstacleMinTime), BV_FIELD(GameController, verticalObstacleIniTime),
            BV_FIELD(GameController, verticalObstacleMoreTime), BV_FIELD(GameController, verticalCoinsMinTime),
            BV_FIELD(GameController, verticalCoinsIniTime), BV_FIELD(GameController, tutorialSteps),
-           BV_FIELD(GameController, tutorialColliders))
+           BV_FIELD(GameController, tutorialColliders), BV_FIELD(GameController, tutorialGUIoffset))

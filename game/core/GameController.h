@@ -174,6 +174,9 @@ public:
     engine::GameObject* tutorialColliders = nullptr;
     bool inStep1 = false;
     bool inStep2 = false;
+    int tutorialGUIoffset = 350;  // HUD pixels the sliding hints travel
+    float tutorialBlinkCont = 0.0f;
+    bool tutorialBlink = true;  // the nitro hint is in its visible phase
     int policeHitsBeforeTutorialStart = 0;
     bool tutorialPoliceInitialized = false;
 
@@ -238,15 +241,25 @@ public:
     void TutorialHide();
     // Index of the first step with this id; -1 when there is none.
     int GetTutorialStepInd(const std::string& id) const;
-    // A step's event: for now it only wakes the player's keys (the steps' bookkeeping joins later).
+    // A step's event: wakes the player's input, and completes the first step not yet done
+    // when it has this id (the lane steps only once their zone has been passed).
     void TutorialStepDone(const std::string& idStepDone, const std::string& label);
     // The player's car entered the tutorial zone "1", respectively "2".
     void PassFirstStep();
     void PassSecondStep();
     bool IsSecondStepPassed() const { return inStep2; }
+    // The car already stands where the current lane step wants it.
+    bool IsInCorrectTutorialLane() const;
+    // The hints of one running frame: the current step's animates, every other one is off.
+    void TutorialUpdateGUI();
+    void TutorialGUIStep(TutorialStep& step);
+    // Started by name when the last step is done; ends the tutorial 5 s later, never while paused.
+    engine::Task EndTutorial();
+    void TutorialReset();
 
     void InitTimes();
 
+    GameController();
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -256,6 +269,7 @@ public:
     void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
+    static void SetActiveIfPresent(engine::GameObject* go, bool active);
     void InitPlayer();
     void InitEnemyFollow();
     void InitCamera(engine::Transform* vehicle);
@@ -274,12 +288,20 @@ private:
     void UnlockDistanceAchievements(float distance) const;
     void UpdateSpeed();
     void UpdateEnemies();
-    bool TutorialAllowsEnemy() const;
+    bool TutorialAllowsEnemy();
     void UpdateNumEnemies();
     bool TryRunEnemyXL(float now);
     bool TryRunEnemyRandom(float now);
     void PlaceCloudAheadOfCamera();
     void SetTutorialCollidersActive(bool active);
+    bool TutorialStepsPassed() const;
+    // Shows a step's hint: its sprite on, the back panel and the label with the step's text.
+    void ShowTutorialHint(const TutorialStep& step);
+    void HideTutorialBackAndText();
+    void TutorialEnemyStep(TutorialStep& step);
+    void TutorialBlinkStep(engine::GameObject* hint);
+    // The data rules of the steps and of the zones.
+    void CheckTutorialLoaded(engine::LoadContext& ctx) const;
     bool SelectedVehicleWantsNearerCamera() const;
 
     float sceneBillOdds_ = 50.0f;

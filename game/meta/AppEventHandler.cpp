@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandlerData.h"
 
@@ -42,11 +43,26 @@ bool FirstTime(std::atomic<bool>& flag) { return !flag.exchange(true); }
 
 }  // namespace
 
-void AppEventHandler::Awake() { instance = this; }
+void AppEventHandler::Awake() {
+    instance = this;
+    appData = AppEventHandlerData::Instance();
+    isiOSorAndroid = Orvane::Bridge::isiOSOrAndroid();
+    engine::Log::Info("InitBilling - Se lanza el método");
+    InitBilling();
+    engine::Log::Info("InitBilling - Vuelve del método");
+}
 
 void AppEventHandler::Start() { OrvaneMediation::InitWithAppHash(AppId, this); }
 
+void AppEventHandler::Update() {
+    if (checkPurchases) {
+        checkPendingPurchases();
+        checkPurchases = false;
+    }
+}
+
 void AppEventHandler::OnDestroy() {
+    RemoveBillingHandlers();
     if (instance == this) instance = nullptr;
 }
 

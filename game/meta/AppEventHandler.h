@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/data/Reflect.h"
 #include "game/core/services/OrvaneMediationDelegate.h"
 
@@ -15,6 +16,8 @@
 //
 // The delegate callbacks come on the ad plug-in's thread: they log and set the atomic
 // flags below and nothing else, so the hub's frame step can act on them on the main thread.
+class AppEventHandlerData;
+
 class AppEventHandler : public engine::Behaviour, public OrvaneMediationDelegate {
     BV_COMPONENT(AppEventHandler)
 public:
@@ -63,9 +66,70 @@ public:
     void OnShow(OrvaneMediation::AdTypes adType, const std::string& provider, const std::string& zoneId) override;
     void OnReward(OrvaneMediation::AdTypes adType, const std::string& provider, const std::string& zoneId) override;
 
+    // ---- Store billing (AppEventHandlerBilling.cpp) ----
+    // A purchase is credited once per store token, and the token's record ("Credited_" +
+    // token) is flushed with the credit, so neither a replayed result nor a restart after
+    // a kill credits it again, and a kill before the flush leaves it to the next start.
+    using TransactionCompleteEventHandler = engine::Event<bool>;
+    static constexpr const char* DoubleCoinsId = "com.tq.marrowfen.doublecoins";
+    static constexpr const char* NoAdsId = "com.tq.marrowfen.noads";
+    static constexpr const char* PackShopCarsId = "com.tq.marrowfen.unlockall";
+    static constexpr const char* PackCarsId = "com.tq.marrowfen.unlockalloffer";
+    static constexpr const char* PackIniId = "com.tq.marrowfen.boostpackoffer";
+    static constexpr const char* PackStarterId = "com.tq.marrowfen.starterpackoffer";
+    static constexpr const char* PackStarterShopId = "com.tq.marrowfen.starterpack";
+    static constexpr const char* PackBoostId = "com.tq.marrowfen.boostpack";
+    // The saved key that says a purchase token has been credited.
+    static std::string CreditedKey(const std::string& token) { return "Credited_" + token; }
+
+    static const AppEventHandlerData* appData;
+    // Registration and the store's connect, details and pending-purchase chain ran in this process.
+    static bool listnersAddedBilling;
+    bool isiOSorAndroid = false;
+    bool checkPurchases = false;
+    // Raised once per purchase outcome: true once credited, false when it failed.
+    TransactionCompleteEventHandler OnTransactionFinished;
+    // Raised with every OnTransactionFinished(true).
+    engine::Event<> OnPlayerMadeAPurchase;
+
+    void InitBilling();
+    void OnBillingConnected(bool isSuccess);
+    void OnRetriveProductsFinised(bool isSuccess);
+    void OnTransactionComplete(const std::string& state, const std::string& productIdentifier,
+                               const std::string& error, bool isSuccess);
+    void OnProductConsumed(bool isSuccess, const std::string& productIdentifier, const std::string& error);
+    // The credit of a bought product; false when no catalogue entry and no fixed id names it.
+    bool OnProcessingPurchasedProduct(const std::string& packId);
+    // The credit of a consumable pack (store pack, coin or buck pack) matching packId.
+    static void OnProcessingConsumeProduct(const std::string& packId);
+    // Reconciles saved ownership with the store's inventory, once the details arrived.
+    void checkPendingPurchases();
+    // The failure dialog closed.
+    void OnCompleteMessage(bool result);
+    // ---- end of store billing ----
+
     void Awake() override;
     void Start() override;
+    // The frame step: acts on what the plug-ins reported since the last frame.
+    void Update() override;
     void OnDestroy() override;
     // The plug-in refuses any other application id, so the game must not start with one.
     void CheckLoaded(engine::LoadContext& ctx) const;
+
+private:
+    // ---- Store billing (AppEventHandlerBilling.cpp) ----
+    enum class Credit { Credited, AlreadyCredited, UnknownProduct };
+    // Credits a purchase unless its token is recorded: the record, the credit and the
+    // cleared purchase flag in one flush.
+    Credit CreditOnce(const std::string& productId, const std::string& token);
+    // A product the store consumes after its credit.
+    static bool IsConsumable(const std::string& productId);
+    // A failed purchase or consumption: the save-me purchase is abandoned, at once or when
+    // the failure dialog closes.
+    void OnStoreFailure(const std::string& error);
+    void EndPurchase();
+    void ReconcileVehiclesAndSkins();
+    void ReconcilePacks();
+    void RemoveBillingHandlers();
+    // ---- end of store billing ----
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Reflect.h"
+#include "engine/tasks/Task.h"
 #include "game/meta/CurrencyType.h"
 
 namespace engine {
@@ -113,6 +114,11 @@ public:
     void AddImpulses(int amount);
     void AddShields(int amount);
     void AddFullMultiplys(int amount);
+    // Spend one owned item in a race: counted at once, saved and applied once the consumables
+    // panel has closed and the race is unpaused. The caller starts the task on this object.
+    engine::Task UseImpulse();
+    engine::Task UseShield();
+    engine::Task UseFullMultiply();
     bool IsUsingImpulse() const { return usingImpulse; }
     bool IsUsingShield() const { return usingShield; }
     bool IsUsingFullMultiply() const { return usingFullMultiply; }
@@ -197,6 +203,9 @@ private:
     static int ConsumableCap();
     bool BuyConsumable(const Consumable& kind);
     void AddConsumable(const Consumable& kind, int amount);
+    engine::Task UseConsumable(const Consumable& kind);
+    // The consumables panel is open or the race is paused.
+    static bool ConsumableUseOnHold();
     struct Upgrade;
     bool BuyUpgrade(const Upgrade& kind, int vehicle);
     // The buy-more dialog over one currency.

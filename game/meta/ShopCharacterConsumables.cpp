@@ -1,16 +1,20 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/tasks/Waits.h"
+#include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
 #include "game/meta/Missions.h"
+#include "game/player/Controller.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIController.h"
 
-// One consumable: its count, its saved key, its price and its texts.
+// One consumable: its count, its saved key, its price and its texts, and what spending one
+// in a race does.
 struct ShopCharacter::Consumable {
     int ShopCharacter::*owned;
     ItemData ShopCharacter::*price;
@@ -18,17 +22,66 @@ struct ShopCharacter::Consumable {
     void (GUIController::*show)(int);
     const char* purchaseId;
     const char* purchaseAffiliation;
+    bool ShopCharacter::*inUse;
+    int GameController::*raceCount;
+    const char* usedName;
+    const char* missionKey;
+    void (Missions::*missionFeed)();
+    // What the car does once the item is saved; null: the race count alone is the effect.
+    void (Controller::*apply)();
+    // The shield lands after a running impulse has saved, so their saves never interleave.
+    bool waitsForImpulse;
+    // The impulse keeps its flag one frame past its save.
+    bool holdsFlagOneMoreFrame;
+    // The tutorial's shield lesson shows the count and the effect at once, under the open panel.
+    bool appliesAtOnceInTutorial;
 };
 
-const ShopCharacter::Consumable ShopCharacter::kImpulse{&ShopCharacter::impulsesOwned, &ShopCharacter::impulse,
-                                                        &GameData::SaveImpulses,       &GUIController::SetImpulseAmount,
-                                                        "Item_SpeedBoost",             "BuyConsumibles_Impulse"};
-const ShopCharacter::Consumable ShopCharacter::kShield{&ShopCharacter::shieldsOwned, &ShopCharacter::shield,
-                                                       &GameData::SaveShields,       &GUIController::SetShieldAmount,
-                                                       "Item_Shield",                "BuyConsumibles_Shield"};
-const ShopCharacter::Consumable ShopCharacter::kFullMultiply{
-    &ShopCharacter::fullMultiplysOwned, &ShopCharacter::fullMultiply,   &GameData::SaveFullMultiplys,
-    &GUIController::SetFullMultiplyAmount, "Item_Multiplier", "BuyConsumibles_Multiplier"};
+const ShopCharacter::Consumable ShopCharacter::kImpulse{&ShopCharacter::impulsesOwned,
+                                                        &ShopCharacter::impulse,
+                                                        &GameData::SaveImpulses,
+                                                        &GUIController::SetImpulseAmount,
+                                                        "Item_SpeedBoost",
+                                                        "BuyConsumibles_Impulse",
+                                                        &ShopCharacter::usingImpulse,
+                                                        &GameController::raceTapTurbo,
+                                                        "Impulse",
+                                                        "USE_IMPULSE",
+                                                        &Missions::OnPlayerUsesImpulse,
+                                                        nullptr,
+                                                        false,
+                                                        true,
+                                                        false};
+const ShopCharacter::Consumable ShopCharacter::kShield{&ShopCharacter::shieldsOwned,
+                                                       &ShopCharacter::shield,
+                                                       &GameData::SaveShields,
+                                                       &GUIController::SetShieldAmount,
+                                                       "Item_Shield",
+                                                       "BuyConsumibles_Shield",
+                                                       &ShopCharacter::usingShield,
+                                                       &GameController::raceShieldHits,
+                                                       "Shield",
+                                                       "USE_SHIELD",
+                                                       &Missions::OnPlayerUsesShield,
+                                                       &Controller::StartShield,
+                                                       true,
+                                                       false,
+                                                       true};
+const ShopCharacter::Consumable ShopCharacter::kFullMultiply{&ShopCharacter::fullMultiplysOwned,
+                                                             &ShopCharacter::fullMultiply,
+                                                             &GameData::SaveFullMultiplys,
+                                                             &GUIController::SetFullMultiplyAmount,
+                                                             "Item_Multiplier",
+                                                             "BuyConsumibles_Multiplier",
+                                                             &ShopCharacter::usingFullMultiply,
+                                                             &GameController::raceMultiplyValue,
+                                                             "FullMultiply",
+                                                             "USE_FULLMULTIPLY",
+                                                             &Missions::OnPlayerUsesFullMultiply,
+                                                             &Controller::FullMultiply,
+                                                             false,
+                                                             false,
+                                                             false};
 
 // One upgrade kind: its price table, its saved level and the vehicle's own level fields.
 struct ShopCharacter::Upgrade {
@@ -78,6 +131,44 @@ bool ShopCharacter::BuyFullMultiply(int) { return BuyConsumable(kFullMultiply); 
 void ShopCharacter::AddImpulses(int amount) { AddConsumable(kImpulse, amount); }
 void ShopCharacter::AddShields(int amount) { AddConsumable(kShield, amount); }
 void ShopCharacter::AddFullMultiplys(int amount) { AddConsumable(kFullMultiply, amount); }
+// ---- Using consumables in a race ----
+
+bool ShopCharacter::ConsumableUseOnHold() {
+    const GUIController* gui = GUIController::Instance();
+    const GameAttribute* race = GameAttribute::Instance();
+    return (gui && gui->IsPanelConsumibles()) || (race && race->pause);
+}
+
+engine::Task ShopCharacter::UseConsumable(const Consumable& kind) {
+    GameController* run = GameController::Instance();
+    this->*kind.inUse = true;
+    if (run) ++(run->*kind.raceCount);
+    --(this->*kind.owned);
+    if (kind.appliesAtOnceInTutorial && run && run->IsDoingTutorial()) {
+        if (GUIController* gui = GUIController::Instance()) (gui->*kind.show)(this->*kind.owned);
+        if (Controller* car = run->GetPlayerController()) (car->*kind.apply)();
+    }
+    do {
+        co_await engine::NextFrame{};
+    } while (ConsumableUseOnHold() || (kind.waitsForImpulse && usingImpulse));
+
+    const int left = this->*kind.owned;
+    Orvane::Bridge::logEventGoogleAnalytics("ItemUsed", kind.usedName, "Owned_" + std::to_string(left));
+    kind.save(left);
+    if (GUIController* gui = GUIController::Instance()) (gui->*kind.show)(left);
+    GameData::SaveToDisk();
+    if (Missions* missions = Missions::Instance(); missions && missions->IsMissionKeyActive(kind.missionKey))
+        (missions->*kind.missionFeed)();
+    if (kind.apply && run)
+        if (Controller* car = run->GetPlayerController()) (car->*kind.apply)();
+    if (kind.holdsFlagOneMoreFrame) co_await engine::NextFrame{};
+    this->*kind.inUse = false;
+}
+
+engine::Task ShopCharacter::UseImpulse() { return UseConsumable(kImpulse); }
+engine::Task ShopCharacter::UseShield() { return UseConsumable(kShield); }
+engine::Task ShopCharacter::UseFullMultiply() { return UseConsumable(kFullMultiply); }
+
 void ShopCharacter::InitShield() { shieldsOwned = GameData::LoadShields(); }
 void ShopCharacter::InitFullMultiply() { fullMultiplysOwned = GameData::LoadFullMultiplys(); }
 void ShopCharacter::InitImpulse() { impulsesOwned = GameData::LoadImpulses(); }

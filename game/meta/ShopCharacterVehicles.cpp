@@ -8,6 +8,7 @@
 #include "game/meta/MainMenuSceneController.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
+#include "game/track_contents/SettingMaterial.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void ShopCharacter::SelectCar(int index) {
     }
     carIndex = index;
     GameData::SaveSelectPlayer(carIndex);
+    // The previous vehicle's curved-road materials go before the new one loads its own.
+    if (SettingMaterial* look = SettingMaterial::Instance()) look->UnloadTemporalMaterials();
     InitSelectedCar(carIndex);
 }
 

@@ -3,7 +3,19 @@
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/opponents/PoliceSkid.h"
+#include "game/player/AnimatorController.h"
 #include "game/player/CameraFollow.h"
+
+namespace {
+
+constexpr float kSkidTurn = 40.0f;
+
+}  // namespace
+
+ControllerEnemyFollow::ControllerEnemyFollow() {
+    RegisterTask("Dead", [this] { return Dead(); });
+}
 
 void ControllerEnemyFollow::Start() {
     // Whatever ends or restarts a race takes the car out of crash physics; never undone.
@@ -29,12 +41,14 @@ engine::Task ControllerEnemyFollow::Run() {
     running = true;
     if (!firstRun) co_await engine::WaitForSeconds{3.0f * engine::Time::deltaTime()};
     const Controller* racer = GameController::Instance()->GetPlayerController();
+    const float h = StartHeight(*racer);
     positionStand = racer->GetPositionStand();
     DisablePhysics();
+    RampReset();
     engine::Transform* t = transform();
     if (!firstRun) {
         const float behind = CameraFollow::Instance() ? CameraFollow::Instance()->TargetDistance() : 0.0f;
-        t->SetPosition({GetCurrentLaneX(), 0.1f, racer->transform()->position().z + behind});
+        t->SetPosition({GetCurrentLaneX(), h, racer->transform()->position().z + behind});
     }
     t->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     UpdateAnimationSpeed(1.0f);
@@ -42,8 +56,22 @@ engine::Task ControllerEnemyFollow::Run() {
     slowingDown = false;
     deltaTime = 0.0f;
     speedMove = GameAttribute::Instance()->speed + speedInc;
+    obstacleHit = nullptr;
+    enemyHit.clear();
+    angleSkid = 0.0f;
     firstRun = false;
     reachingPlayer = true;
+}
+
+float ControllerEnemyFollow::StartHeight(const Controller& racer) {
+    const float onGround = GetBoxSize().y * 0.5f - GetBoxCenter().y;
+    const float ground = racer.GetGroundHeight();
+    return ground == racer.nullFloat ? onGround : ground + onGround;
+}
+
+void ControllerEnemyFollow::ReStart() {
+    running = stoping = reachingPlayer = false;
+    StartCoroutine(WaitStart());
 }
 
 void ControllerEnemyFollow::Stop() {
@@ -89,12 +117,39 @@ void ControllerEnemyFollow::EnemyHit(engine::Transform*) {}
 
 void ControllerEnemyFollow::EnableUpdateAction() { updateAction = true; }
 
+void ControllerEnemyFollow::Update() {
+    const GameController* run = GameController::Instance();
+    if (run && run->PlayerIsRunning() && running) UpdateGroundInfo();
+    if (updateAction) UpdateAction();
+}
+
 void ControllerEnemyFollow::UpdateAction() {
-    // While the player is dead the car stands; its skid and crash come with the police subsystem.
-    if (!running || !GameController::Instance()->PlayerIsRunning()) return;
+    if (GameAttribute::Instance()->life <= 0.0f) {
+        StartCoroutine("Dead");
+        updateAction = false;
+        return;
+    }
+    if (!running || !GameController::Instance()->PlayerIsOnGameplay()) return;
     UpdateHeadLights();
     IAInput();
+    CheckLane();
+    UpdateRamp();
+    UpdateObstacleFall();
     MoveForward();
+}
+
+engine::Task ControllerEnemyFollow::Dead() {
+    EndStop();
+    for (;;) {
+        if (angleSkid == 0.0f) angleSkid = PoliceSkid::ChooseAngle(positionStand, 5, 9);
+        if (!PoliceSkid::TurnTowards(*transform(), angleSkid, engine::Time::deltaTime() * kSkidTurn)) break;
+        co_await engine::NextFrame{};
+    }
+    hitDir = glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 torque = GetTorqueMagSkid();
+    SetTorqueMag(torque.x, torque.y, torque.z);
+    EnablePhysics();
+    if (animatorController) animatorController->CharacterDead();
 }
 
 void ControllerEnemyFollow::IAInput() {

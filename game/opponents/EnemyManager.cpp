@@ -59,6 +59,20 @@ std::vector<engine::GameObject*> EnemyManager::GetAllRandomEnemies() const {
     return objects;
 }
 
+engine::GameObject* EnemyManager::SpecialEnemyObject() const {
+    return specialEnemy ? specialEnemy->gameObject() : nullptr;
+}
+
+void EnemyManager::DisableEnemies() {
+    if (followerEnemy) followerEnemy->Disable();
+    DisableRandomEnemies();
+}
+
+void EnemyManager::DisableRandomEnemies() {
+    for (ControllerEnemyRandom* car : randomEnemies) car->Disable();
+    if (specialEnemy) specialEnemy->Disable();
+}
+
 namespace {
 
 // Awake copies each prefab and drives the copy through this component of its root.

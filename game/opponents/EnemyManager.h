@@ -34,8 +34,13 @@ public:
     int MaxRandomEnemies() const { return static_cast<int>(randomEnemies.size()); }
     ControllerEnemyFollow* FollowerEnemy() const { return followerEnemy; }
     ControllerEnemyRandom* SpecialEnemy() const { return specialEnemy; }
+    engine::GameObject* SpecialEnemyObject() const;
     // A new list of the random cars' objects, in creation order.
     std::vector<engine::GameObject*> GetAllRandomEnemies() const;
+    // The chasing car, then every random car.
+    void DisableEnemies();
+    // Every ordinary random car, then the large one.
+    void DisableRandomEnemies();
 
     void Awake() override;
     void OnDestroy() override;

@@ -11,22 +11,17 @@
 #include "game/core/GameController.h"
 #include "game/player/CharacterParticlesPool.h"
 #include "game/player/Controller.h"
+#include "game/player/VehicleEffectParts.h"
 
 namespace {
 
-CharacterParticlesPool& Pool() { return *CharacterParticlesPool::Instance(); }
+using VehicleEffectParts::MainDuration;
+using VehicleEffectParts::OwnSystem;
 
-float MainDuration(engine::GameObject* effect) {
-    const engine::ParticleSystem* system = effect ? effect->GetComponent<engine::ParticleSystem>() : nullptr;
-    return system ? system->duration : 0.0f;
-}
+CharacterParticlesPool& Pool() { return *CharacterParticlesPool::Instance(); }
 
 void SetActive(engine::GameObject* effect, bool active) {
     if (effect) effect->SetActive(active);
-}
-
-engine::ParticleSystem* OwnSystem(engine::GameObject* effect) {
-    return effect ? effect->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
 }  // namespace
@@ -77,14 +72,8 @@ void CharacterParticlesController::initDurations() {
     enemyCoinDuration = MainDuration(pool.enemyCoin);
 }
 
-// Every system of the effect, its own first, then its own once more.
 void CharacterParticlesController::initNitroParticleSystem() {
-    nitroParticles.clear();
-    engine::GameObject* nitro = Pool().nitro;
-    if (!nitro) return;
-    nitroParticles = nitro->GetComponentsInChildren<engine::ParticleSystem>(true);
-    if (engine::ParticleSystem* own = OwnSystem(nitro)) nitroParticles.push_back(own);
-    for (engine::ParticleSystem* system : nitroParticles) system->emission.enabled = false;
+    nitroParticles = VehicleEffectParts::SilencedNitroSystems(Pool().nitro);
 }
 
 void CharacterParticlesController::SetParticlesForPlayer() {

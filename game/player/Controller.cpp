@@ -13,6 +13,7 @@
 #include "game/core/GameController.h"
 #include "game/meta/MainMenuSceneController.h"
 #include "game/opponents/ControllerEnemyFollow.h"
+#include "game/opponents/EnemyParticlesController.h"
 #include "game/player/AnimatorController.h"
 #include "game/player/CharacterParticlesController.h"
 #include "game/player/Magnet.h"
@@ -65,6 +66,7 @@ void Controller::InitModel() {
     if (model) wheels = model->gameObject()->GetComponentsInChildren<WheelRotation>(true);
     particles = model ? model->gameObject()->GetComponentInChildren<CharacterParticlesController>(true) : nullptr;
     animatorController = GetComponent<AnimatorController>();
+    enemyParticles = GetComponent<EnemyParticlesController>();
     if (shadow) {
         iniShadowPos = shadow->localPosition();
         iniShadowRot = shadow->localRotation();

@@ -8,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Ramp.h"
 #include "game/meta/Missions.h"
+#include "game/opponents/EnemyParticlesController.h"
 #include "game/player/AnimatorController.h"
 #include "game/player/CharacterParticlesController.h"
 #include "game/track_contents/ObstacleFall.h"
@@ -197,6 +198,7 @@ void Controller::LandingEffects() {
         particles->EnableFallRamp();
         particles->EnableBillFall();
     }
+    if (enemyParticles) enemyParticles->EnableFallRamp();
     PlayCarSound("FallRamp");
 }
 

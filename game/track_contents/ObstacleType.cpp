@@ -21,6 +21,7 @@
 #include "game/opponents/BossManager.h"
 #include "game/opponents/ControllerEnemyFollow.h"
 #include "game/opponents/ControllerEnemyRandom.h"
+#include "game/opponents/EnemyParticlesController.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/Controller.h"
 #include "game/player/WheelRotation.h"
@@ -165,6 +166,10 @@ void ObstacleType::HitObstacleEnemyR(ControllerEnemyRandom* car) {
     const GameController* run = GameController::Instance();
     Controller* player = run ? run->GetPlayerController() : nullptr;
     if (!player || !enemyRVulnerable(car, player)) return;
+    if (car->enemyParticles) {
+        const float dot = glm::dot(car->transform()->forward(), GetHitDir(car));
+        car->enemyParticles->EnableCrash(transform()->position(), FrontHit(car, dot), false, false);
+    }
     car->Stop(GetBoxMax());
     const float distance = glm::distance(car->transform()->position(), player->transform()->position());
     if (const SoundManager* sounds = SoundManager::Instance(); sounds && sounds->IsAudibleEnemyDistance(distance))

@@ -29,8 +29,6 @@ class WheelRotation;
 // switches its lights by night and runs its movement animation near the player.
 //
 // Thrown copies come from the ThrowClonPool and go back to it when their time is up.
-// The drive up a ramp and the crash effects reach this class with their own parts: until then
-// a car over a ramp obstacle passes it and no crash effect plays.
 class ObstacleType : public Item {
     BV_COMPONENT(ObstacleType)
 public:
@@ -118,13 +116,13 @@ protected:
     bool DrivesUpRamp(Controller& car) const;
     // The copy thrown last, while it is still out of the pool.
     engine::GameObject* FlyingClon() const;
+    void ThrowTowardsCamera();
 
 private:
     // The player's contact with the nitro on: the obstacle is smashed, or bounces the car.
     void SmashWithNitro(Controller& player);
     // The player's contact otherwise; true when no shield was on.
     bool HitWithoutNitro(Controller& player);
-    void ThrowTowardsCamera();
     void SetLights(bool on);
     // The animation state named like the run's backward clip, else like its forward clip.
     engine::AnimationState* MovementState() const;

@@ -14,7 +14,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/ui/BoosterTimerViewController.h"
 #include "game/ui/Dialog.h"
-#include "game/ui/GUIBlur.h"
+#include "engine/render/BlurEffect.h"
 #include "game/ui/GUICallbacks.h"
 #include "game/ui/GUIWait.h"
 #include "engine/render/TextMesh.h"
@@ -38,6 +38,8 @@ GUIController::GUIController() {
     RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
     RegisterMethod("OnPlayerTapsBoxRewardPanel", [this] { OnPlayerTapsBoxRewardPanel(); });
     RegisterTask("DisableCountDown", [this] { return DisableCountDown(); });
+    // A tap on the new-record screen closes it; the score panel opens the frame after.
+    RegisterMethod("ClosePanelInfoRecord", [this] { SetActiveIfPresent(panelInfoRecord, false); });
 }
 
 void GUIController::Awake() {
@@ -55,8 +57,8 @@ void GUIController::OnDestroy() {
 void GUIController::Start() {
     for (engine::GameObject* camera : {cameraScore, cameraShop, cameraItemBox}) SetActiveIfPresent(camera, false);
     if (cameraShop) cameraShopIniPos = cameraShop->transform()->position();
-    blurGUI = cameraGUI ? cameraGUI->GetComponent<GUIBlur>() : nullptr;
-    blurGUI3D = cameraGUI3D ? cameraGUI3D->GetComponent<GUIBlur>() : nullptr;
+    blurGUI = engine::BlurEffect::Under(cameraGUI);
+    blurGUI3D = engine::BlurEffect::Under(cameraGUI3D);
     DisableBlur();
     KeepDialogLayout();
     RecordTextAddLayout();

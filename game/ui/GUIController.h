@@ -12,15 +12,16 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class TextMesh;
 class TweenPosition;
 class UIButton;
 class UILabel;
+class UISprite;
 class UITweener;
 class UISprite;
 class UIWidget;
 }
-class GUIBlur;
 class GUIWait;
 
 // The one GUI object: it owns and switches every panel. A panel counts as open while its
@@ -42,7 +43,7 @@ public:
     static GUIController* instance;
     static GUIController* Instance() { return instance; }
     // The render layer of the garage's vehicle model, seen only by cameraShop.
-    static constexpr int playerLayer = 10;
+    static constexpr int playerLayer = 22;  // "GarageModel"
 
     GUIController();
 
@@ -124,8 +125,8 @@ public:
     float timeNews = 0.0f;
     float updateTime = 0.0f;
     GUIWait* guiWait = nullptr;
-    GUIBlur* blurGUI = nullptr;
-    GUIBlur* blurGUI3D = nullptr;
+    engine::BlurEffect* blurGUI = nullptr;
+    engine::BlurEffect* blurGUI3D = nullptr;
     engine::GameObject* countDownAnim = nullptr;
     std::vector<engine::GameObject*> banners;
     std::vector<engine::UILabel*> buyCoinsAmount;
@@ -164,12 +165,11 @@ public:
     engine::GameObject* pauseBtt = nullptr;
     engine::GameObject* showConsumibles = nullptr;
     engine::GameObject* tutorial = nullptr;
-    engine::GameObject* tutorialBack = nullptr;
-    engine::GameObject* tutorialText = nullptr;
+    engine::UISprite* tutorialBack = nullptr;
+    engine::UILabel* tutorialText = nullptr;
     float showConsumiblesDuration = 5.0f;
     float showConsumiblesTime = 0.0f;
     bool pauseBttEnabled = false;  // the pause button takes taps
-    std::string tutorialHint;  // what the tutorial label shows
     // What the HUD's score-factor label and consumable counters show.
     std::string scoreFactorText = "X1";
     int impulseAmount = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/LoadContext.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/TweenPosition.h"
@@ -20,7 +21,6 @@
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/track_contents/SettingMaterial.h"
-#include "game/ui/GUIBlur.h"
 #include "game/ui/GUIController.h"
 
 namespace {
@@ -52,7 +52,7 @@ void ShowChild(const engine::GameObject* go, std::string_view name, bool show) {
     if (engine::GameObject* child = Child(go, name)) child->SetActive(show);
 }
 
-void SetBlur(GUIBlur* blur, bool on) {
+void SetBlur(engine::BlurEffect* blur, bool on) {
     if (blur) blur->SetEnabled(on);
 }
 

@@ -31,10 +31,6 @@ constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-void PlaySound(const std::string& name) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
-}
-
 Controller* RaceCar() {
     const GameController* run = GameController::Instance();
     return run ? run->GetPlayerController() : nullptr;
@@ -365,39 +361,4 @@ void GUIController::UpdateConsumiblesBtt() {
     showConsumiblesTime += engine::Time::time() - consumiblesCountedTo;
     consumiblesCountedTo = engine::Time::time();
     if (showConsumiblesTime > showConsumiblesDuration || race->life <= 0.0f) HideConsumiblesBtt();
-}
-
-// ---- Tutorial overlay and "Go" ----
-
-void GUIController::EnableTutorial() { SetActiveIfPresent(tutorial, true); }
-
-void GUIController::DisableTutorial() { SetActiveIfPresent(tutorial, false); }
-
-void GUIController::EnableTutorialBack() { SetActiveIfPresent(tutorialBack, true); }
-
-void GUIController::DisableTutorialBack() { SetActiveIfPresent(tutorialBack, false); }
-
-void GUIController::EnableTutorialText(const std::string& text) {
-    tutorialHint = text;
-    SetActiveIfPresent(tutorialText, true);
-}
-
-void GUIController::DisableTutorialText() { SetActiveIfPresent(tutorialText, false); }
-
-void GUIController::OnTutorialFinished() {
-    DisableTutorial();
-    EnableGo();
-    SetActiveIfPresent(pauseBtt, true);
-    EnablePauseBtt();
-}
-
-void GUIController::EnableGo() {
-    PlaySound("Go");
-    SetActiveIfPresent(goAnim, true);
-    StartCoroutine(DisableGo());
-}
-
-engine::Task GUIController::DisableGo() {
-    co_await engine::WaitForSeconds{2.0f};
-    SetActiveIfPresent(goAnim, false);
 }

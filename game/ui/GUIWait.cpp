@@ -1,18 +1,8 @@
 #include "game/ui/GUIWait.h"
 
 #include "engine/data/LoadContext.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/ui/UISprite.h"
-#include "game/ui/GUIBlur.h"
-
-namespace {
-
-GUIBlur* BlurOf(engine::GameObject* camera) { return camera ? camera->GetComponent<GUIBlur>() : nullptr; }
-
-void SetBlur(GUIBlur* blur, bool on) {
-    if (blur) blur->SetEnabled(on);
-}
-
-}  // namespace
 
 GUIWait::GUIWait() {
     RegisterMethod("OpenPanelWait", [this] { OpenPanelWait(); });
@@ -20,8 +10,8 @@ GUIWait::GUIWait() {
 }
 
 void GUIWait::Start() {
-    blurGUI = BlurOf(cameraGUI);
-    blurGUI3D = BlurOf(cameraGUI3D);
+    blurGUI = engine::BlurEffect::Under(cameraGUI);
+    blurGUI3D = engine::BlurEffect::Under(cameraGUI3D);
 }
 
 void GUIWait::Update() {
@@ -51,7 +41,7 @@ void GUIWait::ClockStep() {
 
 void GUIWait::OpenPanelWait() {
     if (panelWait) panelWait->SetActive(true);
-    SetBlur(blurGUI, true);
+    if (blurGUI) blurGUI->SetEnabled(true);
     clockT = clockDuration;
     if (clock) {
         clock->SetFillAmount(1.0f);
@@ -61,8 +51,8 @@ void GUIWait::OpenPanelWait() {
 
 void GUIWait::ClosePanelWait() {
     if (panelWait) panelWait->SetActive(false);
-    SetBlur(blurGUI, false);
-    SetBlur(blurGUI3D, false);
+    if (blurGUI) blurGUI->SetEnabled(false);
+    if (blurGUI3D) blurGUI3D->SetEnabled(false);
 }
 
 bool GUIWait::IsPanelWait() const { return panelWait && panelWait->activeInHierarchy(); }

@@ -4,9 +4,9 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class UISprite;
 }
-class GUIBlur;
 
 // The wait panel shown while the store works: a clock face whose fill empties over
 // clockDuration / clockDelta frames, then refills from the other side, and so on while the
@@ -18,8 +18,8 @@ public:
     engine::GameObject* cameraGUI3D = nullptr;
     engine::GameObject* panelWait = nullptr;
     engine::UISprite* clock = nullptr;
-    GUIBlur* blurGUI = nullptr;
-    GUIBlur* blurGUI3D = nullptr;
+    engine::BlurEffect* blurGUI = nullptr;
+    engine::BlurEffect* blurGUI3D = nullptr;
     float clockDuration = 3.0f;
     float clockT = 0.0f;
     float clockDelta = 0.025f;

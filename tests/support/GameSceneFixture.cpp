@@ -27,6 +27,7 @@ void GameSceneFixture::SetUp() {
     engine::PlayerPrefs::DeleteAll();
     AppEventHandler::addRaces = 1;
     AppEventHandler::totalTime = 0.0f;
+    AppEventHandler::listnersAddedBilling = false;
     OrvaneMediation::sharedInstance.reset();
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
     // The app's world: physics for the track's triggers, the headless render pass for visibility.

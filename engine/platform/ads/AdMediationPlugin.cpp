@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdFormat.h"
@@ -29,10 +30,24 @@ std::optional<int> TypeOfFormat(std::string_view format) {
 
 }  // namespace
 
-std::unique_ptr<AdMediationPlugin> AdMediationPlugin::Create(const PluginOptions& options) {
+std::unique_ptr<AdMediationPlugin> AdMediationPlugin::Create(const PluginOptions& options, TimeSource timeSource) {
     AdSettings settings = Resources::Exists(AdSettings::kFile) ? AdSettings::Load() : AdSettings{};
     if (options.adsFail) settings.failShow = true;
-    return std::make_unique<AdMediationPlugin>(std::move(settings));
+    return std::make_unique<AdMediationPlugin>(std::move(settings), timeSource);
+}
+
+void AdMediationPlugin::PostFocus(bool hasFocus) {
+    // Dropped once the plug-in has gone, like the rest of what it had to say.
+    MainThreadQueue::Main().Post([alive = std::weak_ptr<const bool>(alive_), hasFocus] {
+        if (alive.lock()) Application::NotifyFocus(hasFocus);
+    });
+}
+
+void AdMediationPlugin::FollowGameTime(double gameTime) {
+    if (gameTime <= followedTime_) return;
+    const double step = gameTime - followedTime_;
+    followedTime_ = gameTime;
+    thread_.AdvanceForTests(step);
 }
 
 AdMediationPlugin::AdMediationPlugin(AdSettings settings, TimeSource timeSource)
@@ -190,6 +205,7 @@ void AdMediationPlugin::Show(int type, const std::string& zone) {
         return;
     }
     const bool banner = type == AdType::Banner;
+    if (!banner) PostFocus(false);
     const int width = banner ? kBannerWidth : Application::screenWidth();
     const int height = banner ? kBannerHeight : Application::screenHeight();
     Notify(fmt::format("onShow({}, {}, {}, {}, {})", type, settings_.provider, zone, width, height),
@@ -209,6 +225,7 @@ void AdMediationPlugin::EndShow(int type, const std::string& zone) {
     }
     Notify(fmt::format("onClose({}, {}, {})", type, settings_.provider, zone),
            [&](AdMediationListener& l) { l.onClose(type, settings_.provider, zone); });
+    PostFocus(true);
     ScheduleLoad(type);
 }
 

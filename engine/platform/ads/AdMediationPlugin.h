@@ -23,13 +23,19 @@ namespace engine {
 // Every call may come from any thread and returns at once; its effect runs later on the
 // plug-in's own thread, in call order, and every listener callback comes from that
 // thread, as a real plug-in's would. The queries answer at once.
+//
+// As on a phone, an interstitial or video takes the application's focus while it shows:
+// its show posts Application::NotifyFocus(false) to the main-thread queue, its close
+// NotifyFocus(true), so the game hears both on the frame after, like any focus change.
 class AdMediationPlugin {
 public:
     using TimeSource = CallbackThread::TimeSource;
 
     // What the app makes: data/platform/ads.json (through Resources; a DataError when it
     // is bad, the defaults when there is none) with --ads-fail applied, on real time.
-    static std::unique_ptr<AdMediationPlugin> Create(const PluginOptions& options);
+    // Headless runs pass Manual and call FollowGameTime every frame.
+    static std::unique_ptr<AdMediationPlugin> Create(const PluginOptions& options,
+                                                     TimeSource timeSource = TimeSource::RealTime);
 
     // The newest plug-in is Current() until it goes.
     explicit AdMediationPlugin(AdSettings settings, TimeSource timeSource = TimeSource::RealTime);
@@ -67,6 +73,11 @@ public:
 
     // Under manual time: see CallbackThread::AdvanceForTests. Not from a callback.
     void AdvanceForTests(double seconds) { thread_.AdvanceForTests(seconds); }
+    // Under manual time: moves the plug-in's clock up to `gameTime` (seconds since the
+    // first call's zero; a time not past the last one does nothing) and returns once what
+    // fell due has run, so a run's callbacks fall on the same frames every time. Main
+    // thread, once a frame; not from a callback.
+    void FollowGameTime(double gameTime);
 
     // Drops what is pending (no more callbacks), waits for a callback running now and
     // joins the plug-in's thread. Later calls do nothing. Not from a callback.
@@ -88,6 +99,8 @@ private:
     std::string ShowErrorLocked(int type) const;
     void EndShow(int type, const std::string& zone);
     void Click();
+    // A full-screen ad covers the game: the application loses its focus until it goes.
+    void PostFocus(bool hasFocus);
     // Calls the listener outside the lock, logging the call while logging is on.
     template <class Call>
     void Notify(const std::string& description, Call call);
@@ -101,6 +114,8 @@ private:
     std::set<int> loading_;  // types with a load pending
     std::optional<ShownAd> showing_;
     std::string bannerZone_;
+    double followedTime_ = 0.0;  // main thread only
+    const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // for posted work
     CallbackThread thread_;  // last: stopped before the state its work touches goes
 };
 

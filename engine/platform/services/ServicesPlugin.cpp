@@ -41,6 +41,7 @@ ServicesPlugin::ServicesPlugin(StoreCatalog catalog, const std::filesystem::path
       billing_(std::move(catalog), database_, events_, options.storeOutcome),
       games_(database_, events_, options.gamesSignInSucceeds),
       device_(events_, options.installedPackages, options.dialogAnswer) {
+    billing_.SetKillPoint(options.storeKillAt);
     current = this;
 }
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -20,6 +23,17 @@ bool Contains(const std::vector<std::string>& ids, std::string_view id) {
 
 nlohmann::json Response(BillingResponse response) { return {{"response", static_cast<int>(response)}}; }
 
+void KillProcess(StoreKillPoint point) {
+    Log::Warn("store: --store-kill-at {}: killing the process", StoreKillPointName(point));
+    spdlog::default_logger()->flush();
+    ::kill(::getpid(), SIGKILL);
+}
+
+StoreBilling::KillHook& Hook() {
+    static StoreBilling::KillHook hook;
+    return hook;
+}
+
 std::int64_t UnixMilliseconds() { return (Clock::UtcNowTicks() - Clock::UnixEpochTicks) / Clock::TicksPerMillisecond; }
 
 }  // namespace
@@ -33,11 +47,27 @@ StoreBilling::StoreBilling(StoreCatalog catalog, ServicesDatabase& database, Ser
       owned_(database.Purchases()),
       setupFailuresLeft_(catalog_.setupFailures()) {}
 
+void StoreBilling::SetKillHookForTests(KillHook hook) { Hook() = std::move(hook); }
+
+bool StoreBilling::Survives(StoreKillPoint point) {
+    if (!killed_ && point != StoreKillPoint::None && point == killAt_) {
+        killed_ = true;
+        if (Hook()) {
+            Hook()(point);
+        } else {
+            KillProcess(point);
+        }
+    }
+    if (killed_) Log::Debug("store: killed, the request goes unanswered");
+    return !killed_;
+}
+
 void StoreBilling::AddProduct(std::string_view productId) {
     if (!Contains(registered_, productId)) registered_.emplace_back(productId);
 }
 
 void StoreBilling::Connect() {
+    if (!Survives(StoreKillPoint::None)) return;
     connected_ = setupFailuresLeft_ == 0;
     if (!connected_) --setupFailuresLeft_;
     events_.Post(ServicesEvent::BillingSetupFinished,
@@ -45,6 +75,7 @@ void StoreBilling::Connect() {
 }
 
 void StoreBilling::RetrieveProductDetails() {
+    if (!Survives(StoreKillPoint::None)) return;
     if (connected_) {
         detailed_.clear();
         for (const std::string& id : registered_) {
@@ -61,12 +92,14 @@ void StoreBilling::RetrieveProductDetails() {
 }
 
 void StoreBilling::BuyProduct(std::string_view productId) {
+    if (!Survives(StoreKillPoint::None)) return;
     BillingResponse response = PurchaseResponse(productId);
     StorePurchase purchase{std::string(productId), "", ""};
     if (response == BillingResponse::Ok) {
         purchase = MakePurchase(productId);
         if (database_.AddPurchase(purchase)) {
             owned_.push_back(purchase);
+            if (!Survives(StoreKillPoint::Purchase)) return;
         } else {
             response = BillingResponse::Error;
             purchase.originalJson.clear();
@@ -82,6 +115,7 @@ void StoreBilling::BuyProduct(std::string_view productId) {
 }
 
 void StoreBilling::Consume(std::string_view productId) {
+    if (!Survives(StoreKillPoint::Consume)) return;
     BillingResponse response = ConsumeResponse(productId);
     if (response == BillingResponse::Ok) {
         if (database_.RemovePurchase(productId)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/platform/services/BillingResponse.h"
 #include "engine/platform/services/ProductDetails.h"
 #include "engine/platform/services/StoreCatalog.h"
+#include "engine/platform/services/StoreKillPoint.h"
 #include "engine/platform/services/StoreOutcome.h"
 #include "engine/platform/services/StorePurchase.h"
 
@@ -51,9 +53,21 @@ public:
     std::vector<StorePurchase> LoadedInventory() const;
 
     void SetOutcome(StoreOutcome outcome) { outcome_ = std::move(outcome); }
+    // Arms the kill (StoreKillPoint); None disarms it.
+    void SetKillPoint(StoreKillPoint point) { killAt_ = point; }
+
+    // What the kill does: by default it flushes the log and sends the process SIGKILL.
+    // Tests put their own here (null restores the default); once it returns, this store
+    // acts as the dead process's would: it answers nothing more, and drops the request
+    // that reached the kill point. Main thread only.
+    using KillHook = std::function<void(StoreKillPoint)>;
+    static void SetKillHookForTests(KillHook hook);
+    bool killed() const { return killed_; }
 
 private:
     bool Owns(std::string_view productId) const;
+    // Whether the request may go on: false once killed, and after a kill at `point`.
+    bool Survives(StoreKillPoint point);
     BillingResponse PurchaseResponse(std::string_view productId) const;
     BillingResponse ConsumeResponse(std::string_view productId) const;
     StorePurchase MakePurchase(std::string_view productId);
@@ -69,6 +83,8 @@ private:
     int ordersThisRun_ = 0;
     bool connected_ = false;
     bool storeLoaded_ = false;
+    StoreKillPoint killAt_ = StoreKillPoint::None;
+    bool killed_ = false;
 };
 
 }  // namespace engine

@@ -194,6 +194,7 @@ void GlRenderer::DrawInstances(const DrawBatch& batch) {
 }
 
 void GlRenderer::DrawView(const RenderView& view) {
+    if (view.blurs) blur_.Apply(view.camera->pixelRect(), view.blurRadius, window_.width(), window_.height());
     Clear(view);
     if (view.drawsSky()) DrawSky(view);
     SetFrameUniforms(view);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlBlurPass.h"
 #include "engine/render/gl/GlEffectsPass.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlOverlayPass.h"
@@ -19,7 +20,7 @@ class Mesh;
 class MeshRenderer;
 class Window;
 
-// OpenGL 3.3 core: per camera a clear, the sky, the view's batches (one instanced call each:
+// OpenGL 3.3 core: per camera its blur of what earlier cameras drew (BlurEffect), a clear, the sky, the view's batches (one instanced call each:
 // the opaque ones, then the see-through ones from far to near with blending), then the
 // view's effects (particles, 3D text, flares); the overlay last.
 class GlRenderer final : public RenderBackend {
@@ -70,6 +71,7 @@ private:
     GlTextureCache textures_;  // before the passes that share it
     GlOverlayPass overlay_;
     GlEffectsPass effects_;
+    GlBlurPass blur_;
 };
 
 }  // namespace engine

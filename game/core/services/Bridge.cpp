@@ -166,11 +166,36 @@ void Bridge::OnRetriveProductsFinishedDelegate(const std::string& payload) {
     OnRetrieveProductFinished.Raise(DetachOnSuccess(RetrieveProductFinished, payload));
 }
 
+namespace {
+
+// The purchase result whose event is being raised: its handlers ask for its token.
+struct DeliveredPurchase {
+    std::string productId;
+    std::string token;
+};
+DeliveredPurchase& Delivering() {
+    static DeliveredPurchase delivering;
+    return delivering;
+}
+
+std::string TokenOf(const std::string& originalJson) {
+    return originalJson.empty() ? std::string() : BridgePayload(originalJson).Text("purchaseToken");
+}
+
+}  // namespace
+
 void Bridge::OnTransactionCompleteDelegate(const std::string& payload) {
     const BridgePayload result(payload);
     const int code = result.ResponseCode();
     engine::Log::Info("OnTransaction Response: {}", code);
-    OnTransactionComplete.Raise("", result.Text("productId"), ErrorText(code), code == 0);
+    const std::string productId = result.Text("productId");
+    // Restored on the way out, so a handler that throws leaves no stale token behind.
+    struct Scope {
+        DeliveredPurchase saved = Delivering();
+        ~Scope() { Delivering() = saved; }
+    } scope;
+    Delivering() = {productId, code == 0 ? TokenOf(result.Text("originalJson")) : std::string()};
+    OnTransactionComplete.Raise("", productId, ErrorText(code), code == 0);
 }
 
 void Bridge::OnGenericTransactionCompleteDelegate(const std::string& payload) {
@@ -243,6 +268,17 @@ void Bridge::buyProduct(const std::string& productId) {
 
 void Bridge::Consume(const std::string& packId) {
     if (engine::ServicesPlugin* plugin = Plugin("Consume")) plugin->billing().Consume(packId);
+}
+
+std::string Bridge::GetPurchaseToken(const std::string& productId) {
+    const DeliveredPurchase& delivering = Delivering();
+    if (delivering.productId == productId && !delivering.token.empty()) return delivering.token;
+    engine::ServicesPlugin* plugin = engine::ServicesPlugin::Current();
+    if (!plugin) return {};
+    for (const engine::StorePurchase& purchase : plugin->billing().LoadedInventory()) {
+        if (purchase.productId == productId) return TokenOf(purchase.originalJson);
+    }
+    return {};
 }
 
 bool Bridge::IsProductPurchased(const std::string& packId) {

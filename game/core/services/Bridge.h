@@ -98,6 +98,9 @@ public:
     // "BUY" while the product's details have not loaded.
     static std::string getProductLocalizedPrice(const std::string& productId);
     static std::optional<ProductTemplate> GetProductById(const std::string& productId);
+    // The store's token of the owned purchase of a product: the one in the purchase result
+    // being delivered right now, else the loaded inventory's; empty when there is none.
+    static std::string GetPurchaseToken(const std::string& productId);
     static bool IsStoreLoaded();
     static bool IsConnected();
     // Nothing to restore or subscribe on this platform.

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -106,6 +108,20 @@ TEST_F(ApplicationTest, ScreenSize) {
     EXPECT_THROW(Application::SetScreenSize(0, 100), std::invalid_argument);
     EXPECT_THROW(Application::SetScreenSize(100, -1), std::invalid_argument);
     EXPECT_EQ(Application::screenWidth(), 1920);
+}
+
+TEST_F(ApplicationTest, ScreenDpiIsTheHeadlessDensityUntilSetAndKeepsUnknownValues) {
+    EXPECT_EQ(Application::screenDpi(), 240.0f);
+    for (const float dpi : {96.0f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Application::SetScreenDpi(dpi);
+        if (std::isnan(dpi)) {
+            EXPECT_TRUE(std::isnan(Application::screenDpi()));
+        } else {
+            EXPECT_EQ(Application::screenDpi(), dpi);
+        }
+    }
+    Application::ResetForTests();
+    EXPECT_EQ(Application::screenDpi(), 240.0f);
 }
 
 TEST_F(ApplicationTest, QuitSetsTheFlagTheMainLoopReads) {

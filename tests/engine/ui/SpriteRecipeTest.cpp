@@ -7,6 +7,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataValidator.h"
 #include "engine/data/LoadContext.h"
+#include "engine/render/Font.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/SpriteRecipe.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -71,6 +72,59 @@ TEST(SpriteRecipeTest, EachShapeCoversWhereItShould) {
     }
 }
 
+// Runs of ink along a row of the picture, and the first and last rows holding any.
+struct InkLayout {
+    int runsAcrossMiddle = 0;
+    int firstRow = -1, lastRow = -1;
+};
+
+InkLayout LayoutOf(const engine::Image& image) {
+    InkLayout layout;
+    bool inRun = false;
+    for (int x = 0; x < image.width; ++x) {
+        const bool ink = ui_tests::ChannelAt(image, x, image.height / 2, 3) > 128;
+        if (ink && !inRun) ++layout.runsAcrossMiddle;
+        inRun = ink;
+    }
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (ui_tests::ChannelAt(image, x, y, 3) > 0) {
+                if (layout.firstRow < 0) layout.firstRow = y;
+                layout.lastRow = y;
+            }
+    return layout;
+}
+
+TEST(SpriteRecipeTest, AGlyphIsDrawnFromTheFontFittedToTheSquareAndAMissingOneIsAnError) {
+    if (!engine::Font::Default().available()) GTEST_SKIP() << "no font file on this machine";
+    struct Case {
+        const char* json;
+        int runs;
+    };
+    const Case cases[] = {
+        {R"({"name": "i", "shape": "Glyph", "size": [64, 64], "glyph": "I"})", 1},
+        {R"({"name": "o", "shape": "Glyph", "size": [64, 64], "glyph": "O"})", 2},
+        {R"({"name": "n", "shape": "Glyph", "size": [48, 48], "glyph": "\u00d1"})", 3},  // a Spanish capital: its stems and diagonal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto sprite = DrawFrom(c.json);
+        const InkLayout layout = LayoutOf(sprite->image());
+        EXPECT_EQ(layout.runsAcrossMiddle, c.runs);
+        // Taller than wide: the ink spans the square's height, one texel of margin each way.
+        EXPECT_LE(layout.firstRow, 1);
+        EXPECT_GE(layout.lastRow, sprite->image().height - 2);
+    }
+    engine::LoadContext ctx = Context();
+    try {
+        SpriteRecipe::Parse(nlohmann::json::parse(R"({"name": "p", "shape": "Glyph", "glyph": "\udbff\udffd"})"), ctx);
+        ADD_FAILURE() << "a character the font lacks was accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.field, "glyph");
+        EXPECT_NE(e.reason.find("no glyph for U+10FFFD"), std::string::npos) << e.reason;
+    }
+}
+
 TEST(SpriteRecipeTest, ShadeRunsFromTopToBottomAndBorderAndAtlasAreKept) {
     const auto sprite = DrawFrom(R"({"name": "g", "shape": "Gradient", "size": [4, 64], "shade": [1, 0.2], "border": 2})");
     const engine::Image& image = sprite->image();
@@ -106,6 +160,10 @@ TEST(SpriteRecipeTest, BadRecipesNameTheirField) {
         {R"({"name": "p", "shape": "Gradient", "shade": [1, 1.5]})", "shade", "0..1"},
         {R"({"name": "p", "shape": "Circle", "colour": 1})", "colour", "unknown recipe field"},
         {R"({"name": "p", "shape": "Circle", "radius": "big"})", "radius", "expected a number"},
+        {R"({"name": "p", "shape": "Glyph"})", "glyph", "needs the character"},
+        {R"({"name": "p", "shape": "Glyph", "glyph": "ab"})", "glyph", "exactly one character"},
+        {R"({"name": "p", "shape": "Glyph", "glyph": ""})", "glyph", "exactly one character"},
+        {R"({"name": "p", "shape": "Glyph", "glyph": 5})", "glyph", "one character as text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -160,7 +218,7 @@ TEST(SpriteRecipeTest, ShippedRecipesArePackedWithTheBuiltInsInOneAtlas) {
     const engine::SpriteTexture* builtIn = engine::SpriteLibrary::Find("white");
     engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
     EXPECT_EQ(engine::SpriteLibrary::Find("white"), builtIn);  // kept by widgets made before the root was set
-    for (const char* name : {"white", "bar", "arrow", "ring", "star", "gradient", "outline"}) {
+    for (const char* name : {"white", "bar", "arrow", "ring", "star", "gradient", "outline", "iconMail", "iconGear"}) {
         SCOPED_TRACE(name);
         const engine::SpriteTexture* sprite = engine::SpriteLibrary::Find(name);
         ASSERT_NE(sprite, nullptr);

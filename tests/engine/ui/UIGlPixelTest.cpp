@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/Window.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,7 +25,7 @@ using engine::UIRoot;
 using engine::UISprite;
 
 constexpr int kWidth = 270, kHeight = 480;  // half a phone: one pixel per two units
-constexpr int kUILayer = 5, kUI3DLayer = 21;
+constexpr int kUILayer = 5, kUI3DLayer = 21, kDialogLayer = 6;
 
 // Real pixels of a UI under the X display (xvfb-run in CI); skipped where there is none.
 // Each scene is built in a fresh world, so the same UI can be drawn headless and in the window.
@@ -163,6 +164,49 @@ TEST_F(UIGlPixelTest, SpriteLabelClipAndModelLandOnTheirPixels) {
     EXPECT_EQ(at({-50, 0}), glm::ivec3(0, 0, 0));     // clipped away
     EXPECT_EQ(at({150, -250}), glm::ivec3(255, 255, 0));  // the model over its slot
     EXPECT_EQ(at({150 + 70, -250}), glm::ivec3(51, 51, 51));  // the slot around it
+}
+
+TEST_F(UIGlPixelTest, ABlurSoftensWhatEarlierCamerasDrewButNotWhatItsOwnCameraDraws) {
+    // A white left half drawn by the back camera; a red square drawn by the dialog's camera,
+    // which blurs what lies behind it when asked.
+    const auto scene = [&](bool blurred) {
+        UIRoot* back = nullptr;
+        engine::RenderSystem* render = Boot(engine::RenderSystem::ForWindow(*window), [&] {
+            GuiCamera("BackCamera", kUILayer, 1.0f);
+            engine::Camera* front = GuiCamera("DialogCamera", kDialogLayer, 2.0f);
+            front->gameObject()->AddComponent<engine::BlurEffect>()->SetRadius(8.0f);
+            front->gameObject()->GetComponent<engine::BlurEffect>()->SetEnabled(blurred);
+            engine::GameObject* backObject = Make("Back");
+            backObject->layer = kUILayer;
+            back = backObject->AddComponent<UIRoot>();
+            Sprite(back->transform(), "white", {-135, 0}, {270, 960}, glm::vec4(1));
+            engine::GameObject* dialogObject = Make("Dialog");
+            dialogObject->layer = kDialogLayer;
+            auto* dialog = dialogObject->AddComponent<UIRoot>();
+            Sprite(dialog->transform(), "white", {100, 300}, {100, 100}, {1, 0, 0, 1});
+        });
+        const engine::Image image = render->Capture();
+        EXPECT_EQ(render->blurPasses(), blurred ? 1 : 0);
+        const auto at = [&](glm::vec2 ui, int channel) {
+            const glm::vec2 p = back->UIToScreen(ui);
+            return ui_tests::ChannelAt(image, static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y), channel);
+        };
+        struct Samples {
+            int insideEdge, outsideEdge, farInside, farOutside, redInside, redOutside;
+        };
+        return Samples{at({-3, 0}, 1),  at({3, 0}, 1),     at({-100, 0}, 1),
+                       at({100, 0}, 1), at({140, 300}, 0), at({160, 300}, 0)};
+    };
+    const auto sharp = scene(false);
+    EXPECT_EQ(sharp.insideEdge, 255);
+    EXPECT_EQ(sharp.outsideEdge, 0);
+    const auto soft = scene(true);
+    EXPECT_LT(soft.insideEdge, 240);  // light spills across the edge both ways
+    EXPECT_GT(soft.outsideEdge, 15);
+    EXPECT_EQ(soft.farInside, 255);  // away from the edge nothing changes
+    EXPECT_EQ(soft.farOutside, 0);
+    EXPECT_EQ(soft.redInside, 255);  // the blurring camera's own widgets stay sharp
+    EXPECT_EQ(soft.redOutside, 0);
 }
 
 }  // namespace

@@ -321,6 +321,33 @@ TEST_F(BridgeTest, OwnedProductsAreSeenOnceTheInventoryHasLoaded) {
     EXPECT_FALSE(Bridge::IsProductPurchased(kNoAds));
 }
 
+TEST_F(BridgeTest, APurchaseTokenComesFromTheResultBeingDeliveredElseFromTheLoadedInventory) {
+    OpenConnected();
+    Bridge::addEventListener(Bridge::ProductPurchased);
+    std::vector<std::string> tokensAtDelivery;
+    Listen(Bridge::OnTransactionComplete, [&](const std::string&, const std::string& id, const std::string&, bool) {
+        tokensAtDelivery.push_back(Bridge::GetPurchaseToken(id));
+    });
+    EXPECT_EQ(Bridge::GetPurchaseToken(kCoins), "") << "nothing owned";
+    Bridge::buyProduct(kCoins);
+    NextFrame();
+    ASSERT_EQ(tokensAtDelivery.size(), 1u);
+    const std::string token = tokensAtDelivery[0];
+    EXPECT_EQ(token.rfind("token.", 0), 0u) << token;
+    EXPECT_EQ(Bridge::GetPurchaseToken(kCoins), "") << "delivered, and not loaded yet: no token";
+
+    Bridge::buyProduct(kCoins);  // already owned: a failed result carries no token
+    NextFrame();
+    ASSERT_EQ(tokensAtDelivery.size(), 2u);
+    EXPECT_EQ(tokensAtDelivery[1], "");
+
+    Bridge::RetrieveProducDetails();
+    NextFrame();
+    EXPECT_EQ(Bridge::GetPurchaseToken(kCoins), token) << "the inventory holds the same purchase";
+    EXPECT_EQ(Bridge::GetPurchaseToken(kNoAds), "");
+    Bridge::removeEventListener(Bridge::ProductPurchased);
+}
+
 // ---- names ----
 
 class BridgeIgnoredNameTest : public BridgeTest, public ::testing::WithParamInterface<const char*> {};

@@ -97,7 +97,9 @@ TEST_F(DebugControllerTest, OpenAdTestOpensTheTestScreenWithTheGamesMediationId)
     debug->OpenAdTest();  // no AppEventHandler: nothing to open it with
     EXPECT_TRUE(screens->testScreens.empty());
 
+    engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);  // the hub reads its settings and the catalogue
     auto* app = Make("AppEventHandler")->AddComponent<AppEventHandler>();
+    engine::Resources::SetRoot({});
     app->AppId = "5f3a9c0e7b21d4468a0c9e13";
     debug->OpenAdTest();
     EXPECT_EQ(screens->testScreens, std::vector<std::string>{"5f3a9c0e7b21d4468a0c9e13"});

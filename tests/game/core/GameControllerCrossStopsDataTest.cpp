@@ -27,8 +27,12 @@ TEST_P(CrossStopsDataTest, CrossingStopsAreCheckedWhenTheSceneLoads) {
     testing_support::DataRoot data;
     data.Write("scenes/Run.json", std::string(R"({"objects": [
         {"name": "GameController", "components": [{"type": "GameController", "cameraFol": "Camera",
-          "moreEnemiesTimeMin": [70], "moreEnemiesTimeMax": [90], "crossStops": )") +
+          "moreEnemiesTimeMin": [70], "moreEnemiesTimeMax": [90], "tutorialSteps": [{"id_NeverChange": "left"}],
+          "tutorialColliders": "Zones", "crossStops": )") +
                                       c.crossStops + R"(}]},
+        {"name": "Zones", "children": [
+          {"name": "1", "layer": 31, "components": [{"type": "BoxCollider", "isTrigger": true}]},
+          {"name": "2", "layer": 31, "components": [{"type": "BoxCollider", "isTrigger": true}]}]},
         {"name": "Camera", "components": [{"type": "CameraFollow"}]},
         {"name": "ShopCharacter", "components": [{"type": "ShopCharacter", "nitroLevels": [{"price": 1}],
           "shieldLevels": [{"price": 1}], "multScoreLevels": [{"price": 1}]}]}]})");

@@ -10,8 +10,10 @@
 #include "engine/core/Time.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/meta/Missions.h"
-#include "game/opponents/BossBehaviour.h"
+#include "game/opponents/BomberBossBehaviour.h"
 #include "game/opponents/BossManager.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/opponents/EnemyManager.h"
@@ -145,7 +147,7 @@ TEST_F(PoliceScheduleTest, WithoutOddsNoTryGoesOn) {
 TEST_F(PoliceScheduleTest, NoCarStartsWhileABossIsOnTheRoad) {
     StartRace();
     ASSERT_TRUE(StepUntil(10.0, [&] { return Pool().randomEnemies[0]->IsRunning(); }));
-    BossManager::Instance()->selectedBoss = Make("Boss")->AddComponent<BossBehaviour>();
+    BossManager::Instance()->selectedBoss = Make("Boss")->AddComponent<BomberBossBehaviour>();
     Run().raceTime = 200.0f;  // past every threshold: only the boss holds the police back
 
     StepSeconds(5.0);
@@ -239,9 +241,13 @@ protected:
         ASSERT_TRUE(Run().IsDoingTutorial());
     }
 
+    // The step is reached early, before the car has passed the obstacles of the steps before it,
+    // which would keep the police car's spot taken: they are taken off the road.
     void ReachEnemyStep() {
         Run().tutorialStep = Run().GetTutorialStepInd("enemy");
         Run().tutorialStepDoneTime = Run().raceTime;
+        std::vector<engine::GameObject*> onRoad = PatternSystem::Instance()->GetActiveObstacles().items();
+        for (engine::GameObject* obstacle : onRoad) obstacle->GetComponent<Item>()->Disable();
     }
 };
 
@@ -278,18 +284,36 @@ TEST_F(TutorialPoliceTest, SendsNoCarOnceThePlayerHasHitOne) {
 
 namespace {
 
-TEST_F(TutorialPoliceTest, TheLargeCarIsTheTutorialsOnePoliceCarToo) {
+// The tutorial's hint points at a random car: the large one stays out of the tutorial.
+TEST_F(TutorialPoliceTest, TheLargeCarStaysOutOfTheTutorial) {
     Run().enemyXLtimeMin = Run().enemyXLtimeMax = 0.0f;  // due at every try
     ReachEnemyStep();
-    ASSERT_TRUE(StepUntil(5.0, [&] { return Large().IsRunning(); }));
-    EXPECT_TRUE(Run().tutorialPoliceInitialized);
-
-    Run().numEnemies = Pool().MaxRandomEnemies();
+    ASSERT_TRUE(StepUntil(5.0, [&] { return !Run().GetActiveEnemies().empty(); }));
     for (int frame = 0; frame < 600; ++frame) {
         StepFrames(1);
-        NoteRunningCars();
+        ASSERT_FALSE(Large().IsRunning()) << "frame " << frame;
     }
-    EXPECT_TRUE(firstRun.empty());
+    EXPECT_TRUE(Run().tutorialPoliceInitialized);
+}
+
+// A car that stops unhit (crashed, left behind) would leave the step without a car to hit:
+// another comes, one at a time.
+TEST_F(TutorialPoliceTest, ACarThatStopsUnhitIsFollowedByAnotherNeverTwoAtOnce) {
+    Run().numEnemies = Pool().MaxRandomEnemies();
+    ReachEnemyStep();
+    ASSERT_TRUE(StepUntil(5.0, [&] { return Run().GetActiveEnemies().size() == 1; }));
+    for (int frame = 0; frame < 120; ++frame) {
+        StepFrames(1);
+        ASSERT_EQ(Run().GetActiveEnemies().size(), 1u) << "frame " << frame;
+    }
+    Run().GetActiveEnemies().front()->transform()->gameObject()->GetComponent<ControllerEnemyRandom>()->Stop(
+        glm::vec3(0.0f));
+    ASSERT_TRUE(Run().GetActiveEnemies().empty());
+    ASSERT_TRUE(StepUntil(5.0, [&] { return !Run().GetActiveEnemies().empty(); }));
+    for (int frame = 0; frame < 300; ++frame) {
+        StepFrames(1);
+        ASSERT_LE(Run().GetActiveEnemies().size(), 1u) << "frame " << frame;
+    }
 }
 
 }  // namespace

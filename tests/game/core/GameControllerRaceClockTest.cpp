@@ -4,7 +4,7 @@
 #include "game/core/DevSettings.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/opponents/BossBehaviour.h"
+#include "game/opponents/BomberBossBehaviour.h"
 #include "game/opponents/BossManager.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
@@ -68,7 +68,7 @@ TEST_F(RaceClockTest, AForcedStartTimeSetsTheClockOfEveryNewRace) {
 }
 
 TEST_F(RaceClockTest, StandsStillFromABossSelectionUntilItHasGone) {
-    BossBehaviour* boss = Make("Boss")->AddComponent<BossBehaviour>();
+    BossBehaviour* boss = Make("Boss")->AddComponent<BomberBossBehaviour>();
     BossManager* bosses = BossManager::Instance();
 
     bosses->selectedBoss = boss;

@@ -21,6 +21,7 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/Controller.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -180,6 +181,9 @@ TEST_F(RaceLifecycleTest, OnlyRunningPoliceCarsAreActiveTheLargeOneLast) {
     WaitForPoliceCars();
     EXPECT_TRUE(Run().GetActiveEnemies().empty());
 
+    // Two lanes apart: a car never appears next to another in its lane.
+    testing_support::ScriptedRandom draws;
+    draws.Int(0).Int(0).Int(1).Int(0);
     ASSERT_TRUE(LargeCar()->Run());
     ASSERT_TRUE(RandomCars().at(1)->Run());
     EXPECT_EQ(Run().GetActiveEnemies(), (std::vector<Controller*>{RandomCars().at(1), LargeCar()}));

@@ -10,6 +10,7 @@
 #include "game/opponents/ControllerEnemyFollow.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ TEST_F(SaveMeResetTest, TheCarGoesOnAtTheSteppedSpeedWithoutTheSprintOrTheSideHi
 }
 
 TEST_F(SaveMeResetTest, NoPoliceCarIsLeftRunning) {
+    // Two lanes apart: a car never appears next to another in its lane.
+    testing_support::ScriptedRandom draws;
+    draws.Int(0).Int(0).Int(1).Int(0);
     ASSERT_TRUE(Run().GetEnemyRandomController().front()->Run());
     ASSERT_TRUE(Run().GetEnemyRandomControllerXL()->Run());
     SaveMe();

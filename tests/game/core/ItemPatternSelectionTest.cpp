@@ -10,6 +10,7 @@
 #include "game/core/track/PatternSystem.h"
 #include "game/core/track/RoadLane.h"
 #include "game/opponents/BossManager.h"
+#include "game/opponents/BomberBossBehaviour.h"
 #include "game/opponents/HelicopterBomberBossBehaviour.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tests/support/TrackFixture.h"
@@ -83,6 +84,8 @@ TEST_F(ItemPatternSelectionTest, WhileABossOfAnotherClassRunsEveryFloorGetsTheBo
     EXPECT_EQ(Road().getItemPattern(false), PatternSystem::kBossRoadPattern) << "a boss being shown, none selected";
     bosses->selectedBoss = Make("Derived")->AddComponent<DerivedBomber>();
     EXPECT_EQ(Road().getItemPattern(false), PatternSystem::kBossRoadPattern) << "a derived class does not count";
+    bosses->selectedBoss = Make("Plain")->AddComponent<BomberBossBehaviour>();
+    EXPECT_EQ(Road().getItemPattern(false), PatternSystem::kBossRoadPattern) << "nor does the plain bomber it derives from";
     Road().SetShouldInstantiateItems(true);
     EXPECT_NE(Road().getItemPattern(false), PatternSystem::kBossRoadPattern) << "items on: the boss changes nothing";
 }

@@ -20,6 +20,7 @@
 #include "tests/support/FakeMediationObject.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShippedDataFixture.h"
 #include "tests/support/WorldFixture.h"
 
 using AdTypes = OrvaneMediation::AdTypes;
@@ -106,10 +107,10 @@ public:
     void ShowBannerWithZoneId(const std::string& zoneId) override { bannerZones.push_back(zoneId); }
 };
 
-class HubCallbackTest : public testing_support::WorldFixture {
+class HubCallbackTest : public testing_support::ShippedDataFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        ShippedDataFixture::SetUp();
         hub = Make("AppEventHandler")->AddComponent<AppEventHandler>();
         OrvaneMediation::sharedInstance = std::make_unique<OrvaneMediation>();
         auto platform = std::make_unique<RequestRecorder>();
@@ -118,7 +119,7 @@ protected:
     }
     void TearDown() override {
         OrvaneMediation::sharedInstance.reset();
-        WorldFixture::TearDown();
+        ShippedDataFixture::TearDown();
     }
 
     AppEventHandler* hub = nullptr;

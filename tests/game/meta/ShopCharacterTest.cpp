@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(SavedIndexes, ShopSelectionTest, ::testing::Values(-1, 
 #include <string>
 
 #include "game/meta/CollectMission.h"
+#include "game/track_contents/SettingMaterial.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/LogCapture.h"
 
@@ -55,6 +56,18 @@ TEST_F(ShopTest, SelectingAVehicleOfTheCatalogueSavesItAndAnyOtherIndexIsRefused
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains(fmt::format("vehicle {} is not in the catalogue of {} vehicles", vehicles, vehicles)))
         << log.Text();
+}
+
+TEST_F(ShopTest, SelectingAVehicleDropsTheWorldLooksTemporaryMaterialsOfThePreviousOne) {
+    LoadMenu();
+    SettingMaterial* look = SettingMaterial::Instance();
+    ASSERT_NE(look, nullptr);
+    look->LoadTemporalMaterial("materials/vehicles/Vehicle00Paint.json");
+    ASSERT_EQ(look->temporalMaterials.size(), 1u);
+    Shop().SelectCar(-1);  // refused: the selection and the materials stay
+    EXPECT_EQ(look->temporalMaterials.size(), 1u);
+    Shop().SelectCar(0);
+    EXPECT_TRUE(look->temporalMaterials.empty());
 }
 
 TEST_F(ShopTest, AddingConsumablesShowsTheNewStockOnTheHud) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/TweenPosition.h"
@@ -14,8 +16,8 @@
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandler.h"
 #include "game/meta/MainMenuSceneController.h"
+#include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
-#include "game/ui/GUIBlur.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/LogCapture.h"
@@ -76,7 +78,7 @@ TEST_F(GUIControllerFrameTest, NewsStaySilentOnAFirstInstallAndShowOnceWithTheBl
     StepFrames(1);
     EXPECT_TRUE(Gui().IsPanelNews());
     ASSERT_NE(Gui().cameraGUI, nullptr);
-    ASSERT_NE(Gui().cameraGUI->GetComponent<GUIBlur>(), nullptr);
+    ASSERT_NE(Gui().cameraGUI->GetComponentInChildren<engine::BlurEffect>(true), nullptr);
     ASSERT_NE(Gui().blurGUI, nullptr);
     EXPECT_TRUE(Gui().IsBlurEnabled());
     EXPECT_EQ(Gui().GetActivePanelName(), "News");
@@ -215,6 +217,30 @@ TEST_F(GUIControllerFrameTest, Set3DPutsTheObjectWhereTheGuiPointShowsTwoUnitsPa
     EXPECT_NEAR(shown.y, wanted.y, 1e-2f);
     EXPECT_NEAR(shown.z, viewCamera->nearClipPlane() + 2.0f, 1e-3f);
     Gui().cameraGUI = Gui().cameraGUI3D = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GUIControllerFrameTest, TheGarageModelIsSeenByTheShopCameraAloneAndCollidesWithNothing) {
+    LoadMenu();
+    Gui().OpenPanelPlayer();
+    auto& vehicles = Purchases::PurchasesManager::Instance()->Vehicles();
+    engine::GameObject* model =
+        vehicles[static_cast<std::size_t>(ShopCharacter::Instance()->GetSelectedCar())].shopInfo.Model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(engine::TagsAndLayers::LayerToName(model->layer), "GarageModel");
+    const auto* shop = Gui().cameraShop->GetComponent<engine::Camera>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->SeesLayer(model->layer));
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_FALSE(engine::Camera::main()->SeesLayer(model->layer));
+    for (int layer = 0; layer < 32; ++layer) {
+        if (engine::TagsAndLayers::LayerToName(layer).empty()) continue;
+        EXPECT_TRUE(engine::TagsAndLayers::GetIgnoreLayerCollision(model->layer, layer))
+            << engine::TagsAndLayers::LayerToName(layer);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/ApplicationListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdType.h"
 #include "tests/support/ThreadSafeRecorder.h"
@@ -83,7 +85,11 @@ protected:
         engine::Application::ResetForTests();
         Make(TestSettings());
     }
-    void TearDown() override { engine::Application::ResetForTests(); }
+    void TearDown() override {
+        plugin.reset();
+        engine::MainThreadQueue::Main().Drain();
+        engine::Application::ResetForTests();
+    }
 
     void Make(const AdSettings& settings) {
         plugin.reset();
@@ -150,6 +156,77 @@ TEST_F(AdMediationPluginTest, AnInterstitialShowsForTheShowTimeThenClosesAndLoad
     Advance(2.0);
     EXPECT_EQ(Lines().back(), "onMediationTypeLoad 1");
     EXPECT_TRUE(plugin->isAdTypeLoaded(AdType::Interstitial));
+}
+
+// Focus changes as the main thread hears them, one letter each: "-" lost, "+" gained.
+class FocusRecorder : public engine::ApplicationListener {
+public:
+    FocusRecorder() { engine::Application::AddListener(this); }
+    ~FocusRecorder() override { engine::Application::RemoveListener(this); }
+    void OnApplicationFocus(bool hasFocus) override { heard += hasFocus ? '+' : '-'; }
+    std::string heard;
+};
+
+TEST_F(AdMediationPluginTest, AFullScreenAdHoldsTheFocusWhileItShowsAndTheMainThreadHearsItOnTheNextDrain) {
+    struct Row {
+        const char* what;
+        std::function<void(AdMediationPlugin&)> show;
+        std::string whileShown;
+        std::string afterClose;
+    };
+    const Row rows[] = {
+        {"interstitial", [](AdMediationPlugin& p) { p.showInterstitial("enter-game"); }, "-", "-+"},
+        {"video", [](AdMediationPlugin& p) { p.showRewardedVideo("save-me"); }, "-", "-+"},
+        {"banner", [](AdMediationPlugin& p) { p.showBanner("banner-whole-game"); }, "", ""},
+        {"refused show", [](AdMediationPlugin& p) { p.showInterstitial("no-such"); p.showInterstitial("x"); }, "-", "-+"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Make(TestSettings());
+        Ready();
+        engine::MainThreadQueue::Main().Drain();
+        FocusRecorder focus;
+        row.show(*plugin);
+        Advance(0.0);
+        EXPECT_EQ(focus.heard, "") << "from the plug-in's thread nothing reaches the game directly";
+        engine::MainThreadQueue::Main().Drain();
+        EXPECT_EQ(focus.heard, row.whileShown);
+        EXPECT_EQ(engine::Application::isFocused(), row.whileShown.empty());
+        Advance(TestSettings().showSeconds);
+        engine::MainThreadQueue::Main().Drain();
+        EXPECT_EQ(focus.heard, row.afterClose);
+        EXPECT_TRUE(engine::Application::isFocused());
+    }
+}
+
+TEST_F(AdMediationPluginTest, AFocusChangeStillQueuedWhenThePluginGoesIsDropped) {
+    Ready();
+    FocusRecorder focus;
+    plugin->showInterstitial("enter-game");
+    Advance(0.0);
+    plugin.reset();
+    engine::MainThreadQueue::Main().Drain();
+    EXPECT_EQ(focus.heard, "");
+    EXPECT_TRUE(engine::Application::isFocused());
+}
+
+TEST_F(AdMediationPluginTest, FollowingGameTimeRunsWhatFellDueByThatTimeOnly) {
+    Init();
+    plugin->FollowGameTime(1.0);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"onInit true"});
+    plugin->FollowGameTime(0.5);  // time never goes back
+    plugin->FollowGameTime(1.0);
+    EXPECT_FALSE(plugin->isAdTypeLoaded(AdType::Banner));
+    plugin->FollowGameTime(1.99);
+    EXPECT_FALSE(plugin->isAdTypeLoaded(AdType::Banner));
+    plugin->FollowGameTime(2.0);
+    EXPECT_TRUE(plugin->isAdTypeLoaded(AdType::Banner)) << "loaded at game time 2, the load delay";
+    plugin->showInterstitial("enter-game");
+    plugin->FollowGameTime(4.99);
+    EXPECT_TRUE(plugin->isShowingAd());
+    plugin->FollowGameTime(5.0);
+    EXPECT_FALSE(plugin->isShowingAd()) << "shown at 2, closed three seconds later";
+    engine::MainThreadQueue::Main().Drain();
 }
 
 TEST_F(AdMediationPluginTest, ARewardedVideoRewardsBeforeItCloses) {

@@ -206,4 +206,79 @@ TEST_F(StoreBillingTest, ConsumingRemovesTheProductForGood) {
     EXPECT_TRUE(plugin().billing().IsProductPurchased(kCoins)) << "a consumed product can be bought again";
 }
 
+// The kill hook stands in for SIGKILL: the test restarts the plug-in where the process died.
+class StoreKillTest : public StoreBillingTest {
+protected:
+    void TearDown() override {
+        engine::StoreBilling::SetKillHookForTests(nullptr);
+        StoreBillingTest::TearDown();
+    }
+    // Reopens with the kill armed at `point`, connected and loaded, the hook recording.
+    void OpenArmed(engine::StoreKillPoint point) {
+        engine::PluginOptions options;
+        options.storeKillAt = point;
+        Open(options);
+        engine::StoreBilling::SetKillHookForTests([this](engine::StoreKillPoint at) { kills.push_back(at); });
+        ConnectAndLoad();
+    }
+    std::vector<engine::StoreKillPoint> kills;
+};
+
+TEST_F(StoreKillTest, AKillAfterThePurchaseKeepsItOwnedButDeliversNoResult) {
+    OpenArmed(engine::StoreKillPoint::Purchase);
+    const auto& purchased = Record(std::string(ServicesEvent::ProductPurchased));
+    Buy(kCoins);
+    EXPECT_EQ(kills, std::vector{engine::StoreKillPoint::Purchase});
+    EXPECT_TRUE(purchased.empty()) << "the process died before the result went out";
+    EXPECT_TRUE(plugin().billing().killed());
+    Buy(kNoAds);
+    EXPECT_TRUE(purchased.empty()) << "a dead store answers nothing";
+    EXPECT_EQ(kills.size(), 1u);
+
+    Open();
+    ConnectAndLoad();
+    EXPECT_TRUE(plugin().billing().IsProductPurchased(kCoins)) << "the purchase was recorded before the kill";
+    EXPECT_FALSE(plugin().billing().IsProductPurchased(kNoAds));
+}
+
+TEST_F(StoreKillTest, AKillAtTheConsumptionLeavesTheProductOwned) {
+    OpenArmed(engine::StoreKillPoint::Consume);
+    const auto& purchased = Record(std::string(ServicesEvent::ProductPurchased));
+    const auto& consumed = Record(std::string(ServicesEvent::ProductConsumed));
+    Buy(kCoins);
+    ASSERT_EQ(purchased.size(), 1u) << "armed at the consumption, a purchase goes through";
+    EXPECT_TRUE(kills.empty());
+    plugin().billing().Consume(kCoins);
+    NextFrame();
+    EXPECT_EQ(kills, std::vector{engine::StoreKillPoint::Consume});
+    EXPECT_TRUE(consumed.empty());
+
+    Open();
+    ConnectAndLoad();
+    EXPECT_TRUE(plugin().billing().IsProductPurchased(kCoins)) << "the store never acted on the consumption";
+}
+
+TEST_F(StoreKillTest, FailedPurchasesNeverReachThePurchaseKill) {
+    OpenArmed(engine::StoreKillPoint::Purchase);
+    plugin().billing().SetOutcome(StoreOutcome::FromName("cancel"));
+    const auto& purchased = Record(std::string(ServicesEvent::ProductPurchased));
+    Buy(kCoins);
+    EXPECT_TRUE(kills.empty());
+    ASSERT_EQ(purchased.size(), 1u);
+    EXPECT_EQ(purchased[0]["response"], 1);
+}
+
+TEST(StoreKillPointTest, NamesRoundTripAndUnknownOnesAreRefusedWithTheValidNames) {
+    for (const auto point : {engine::StoreKillPoint::Purchase, engine::StoreKillPoint::Consume}) {
+        EXPECT_EQ(engine::StoreKillPointFromName(engine::StoreKillPointName(point)), point);
+    }
+    try {
+        engine::StoreKillPointFromName("Purchase");
+        FAIL() << "a kill point is named in lower case";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("'Purchase'"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("purchase, consume"), std::string::npos);
+    }
+}
+
 }  // namespace

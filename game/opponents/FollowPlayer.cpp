@@ -1,0 +1,3 @@
+#include "game/opponents/FollowPlayer.h"
+
+BV_REFLECT(FollowPlayer, engine::Behaviour)

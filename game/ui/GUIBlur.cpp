@@ -1,3 +1,0 @@
-#include "game/ui/GUIBlur.h"
-
-BV_REFLECT(GUIBlur, engine::Behaviour)
