@@ -2,19 +2,24 @@
 // HUD labels rewritten every 0.01 s (a lane change a second keeps the race going), each 10
 // minutes after a 10 s warm-up. Prints the median and the 99th percentile of the frame's cost
 // (and as a share of the 16.7 ms budget) and the heap allocations per steady frame; then the
-// time to read the catalogue and to run ShopCharacter::Init. Figures are printed, never judged.
+// time to read the catalogue and to run ShopCharacter::Init; then the draw calls of the home,
+// garage, shop and dialog screens (the dialog's blur included), counted headless as a window
+// draws them. Figures are printed, never judged.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bench/support/LaneChangeDrive.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
+#include "game/ui/Dialog.h"
 
 namespace {
 
 constexpr int kWarmUpSeconds = 10;
 constexpr int kMeasuredSeconds = 600;
+constexpr int kSettleFrames = 10;  // tweens and layout after a panel opens
 
 struct Figures {
     std::vector<double> costs;
@@ -80,10 +85,38 @@ bool Race() {
     return true;
 }
 
+bool DrawCalls() {
+    bench::LaneChangeDrive game;
+    if (!game.LoadMenu()) {
+        std::puts("gui_bench draw calls: the home panel did not open");
+        return false;
+    }
+    GUIController& gui = *GUIController::Instance();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } screens[] = {
+        {"home", [&gui] { gui.OpenPanelIni(); }},
+        {"garage", [&gui] { gui.OpenPanelPlayer(); }},
+        {"shop", [&gui] { gui.OpenPanelShop(); }},
+        {"dialog over the home", [&gui] {
+             gui.OpenPanelIni();
+             Dialog::Create("Title", "A question", "Yes", "No");
+         }},
+    };
+    for (const auto& screen : screens) {
+        screen.open();
+        game.Frames(kSettleFrames);
+        std::printf("gui_bench draw calls, %s: %d\n", screen.name, game.DrawCalls());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
     const bool home = Home();
     const bool race = Race();
-    return home && race ? 0 : 1;
+    const bool draws = DrawCalls();
+    return home && race && draws ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/i18n/LocalizationManager.h"
 #include "engine/platform/Application.h"
+#include "engine/render/BlurEffect.h"
 #include "game/core/services/TranslationsManager.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
@@ -18,7 +19,7 @@
 
 namespace app {
 
-BV_REFLECT(DemoUIMenu, engine::Behaviour, BV_FIELD(DemoUIMenu, dialog), BV_FIELD(DemoUIMenu, newsTween),
+BV_REFLECT(DemoUIMenu, engine::Behaviour, BV_FIELD(DemoUIMenu, dialog), BV_FIELD(DemoUIMenu, blur), BV_FIELD(DemoUIMenu, newsTween),
            BV_FIELD(DemoUIMenu, languageLabel), BV_FIELD(DemoUIMenu, clock),
            BV_FIELD(DemoUIMenu, clockSeconds))
 
@@ -47,10 +48,12 @@ void DemoUIMenu::LogClick() const {
 void DemoUIMenu::OpenDialog() {
     LogClick();
     if (dialog) dialog->SetActive(true);
+    if (blur) blur->SetEnabled(true);
 }
 
 void DemoUIMenu::CloseDialog() {
     if (dialog) dialog->SetActive(false);
+    if (blur) blur->SetEnabled(false);
 }
 
 void DemoUIMenu::ToggleNews() {

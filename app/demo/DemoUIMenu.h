@@ -6,6 +6,7 @@
 #include "engine/data/Reflect.h"
 
 namespace engine {
+class BlurEffect;
 class TweenPosition;
 class UILabel;
 class UISprite;
@@ -21,6 +22,8 @@ class DemoUIMenu final : public engine::Behaviour, public engine::GUIHook {
     BV_COMPONENT(DemoUIMenu)
 public:
     engine::GameObject* dialog = nullptr;
+    // Softens the world behind the dialog while it is open.
+    engine::BlurEffect* blur = nullptr;
     engine::TweenPosition* newsTween = nullptr;
     engine::UILabel* languageLabel = nullptr;
     engine::UISprite* clock = nullptr;

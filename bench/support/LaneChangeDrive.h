@@ -49,7 +49,7 @@ public:
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::DeleteAll();
         engine::Resources::SetRoot(BRACKENVOLT_DATA_DIR);
-        world_.AddSubsystem(engine::RenderSystem::Headless());
+        render_ = static_cast<engine::RenderSystem*>(world_.AddSubsystem(engine::RenderSystem::Headless()));
         world_.AddSubsystem(std::make_unique<engine::PhysicsSystem>());
         world_.AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Null));
         auto source = std::make_unique<engine::ScriptedInputSource>();
@@ -99,10 +99,13 @@ public:
     }
 
     Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
+    // The last frame's draw calls: counted headless as a window draws them.
+    int DrawCalls() const { return render_->drawCalls(); }
 
 private:
     engine::World world_{engine::WorldOptions{}};
     engine::ScriptedInputSource* input_ = nullptr;
+    engine::RenderSystem* render_ = nullptr;
     bool goingRight_ = true;
 };
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kMaxSide = 1024;
 constexpr int kSamples = 4;  // per texel side, for shapes with straight edges
+constexpr int kMinGlyphSide = 8;
 
 using Shape = SpriteRecipe::Shape;
 const std::array<std::pair<const char*, Shape>, 10> kShapeNames{{{"RoundedBox", Shape::RoundedBox},
@@ -179,6 +180,9 @@ void CheckRanges(const SpriteRecipe& r, LoadContext& ctx) {
         Check(r.innerRadius > 0.0f && r.innerRadius < 1.0f, ctx, "innerRadius", "must lie between 0 and 1");
     if (r.shape == Shape::Glyph) {
         Check(r.glyph != 0, ctx, "glyph", "a Glyph recipe needs the character to draw");
+        // The ink is fitted inside a texel of margin: a smaller square leaves it no room.
+        Check(std::min(r.width, r.height) >= kMinGlyphSide, ctx, "size",
+              "a glyph needs at least " + std::to_string(kMinGlyphSide) + " texels a side");
         Font& font = Font::Default();
         Check(!font.available() || font.Glyph(r.glyph, 32).provided, ctx, "glyph",
               "the font has no glyph for U+" + fmt::format("{:04X}", static_cast<std::uint32_t>(r.glyph)));

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/data/JsonExcerpt.h"
 #include "game/core/track/ColliderSpawnCheck.h"
 #include "game/core/DevSettings.h"
@@ -276,6 +277,9 @@ bool GameController::SelectedVehicleWantsNearerCamera() const {
 void GameController::InitPlayer() {
     player = ShopCharacter::Instance()->GetPlayer()->GetComponent<Controller>();
     if (ColliderSpawnCheck* checker = ColliderSpawnCheck::Instance()) checker->SetPlayer(player->gameObject());
+    // The intro's clips may leave the car turned; a race drives it level and straight ahead, or
+    // its forward steps would carry it down through the road.
+    player->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     player->InitPlayer();
 }
 
@@ -620,6 +624,11 @@ void GameController::CheckLoaded(engine::LoadContext& ctx) const {
         ctx.field += ".moreEnemiesTimeMax";
         ctx.Fail("needs one entry per entry of moreEnemiesTimeMin (" + std::to_string(moreEnemiesTimeMin.size()) +
                  "), got " + std::to_string(moreEnemiesTimeMax.size()));
+    }
+    // The weather's clouds fade through that system.
+    if (cloudParticles && !cloudParticles->GetComponent<engine::ParticleSystem>()) {
+        ctx.field += ".cloudParticles";
+        ctx.Fail("'" + cloudParticles->name + "' carries no ParticleSystem");
     }
     if (!cameraFol) {
         ctx.field += ".cameraFol";

@@ -116,6 +116,7 @@ public:
     void AddFullMultiplys(int amount);
     // Spend one owned item in a race: counted at once, saved and applied once the consumables
     // panel has closed and the race is unpaused. The caller starts the task on this object.
+    // With none owned nothing is spent (a log line).
     engine::Task UseImpulse();
     engine::Task UseShield();
     engine::Task UseFullMultiply();
@@ -134,6 +135,8 @@ public:
     void InitImpulse();
     // The next level's price (the last entry past the table) paid and the level raised and
     // saved. At or past the vehicle's maximum level: false, nothing charged.
+    // The price of the level after `level` in an upgrade table: the last entry past its end.
+    static const ItemData& LevelPrice(const std::vector<ItemData>& table, int level);
     bool UpgradeNitro(int carIndex);
     bool UpgradeShield(int carIndex);
     bool UpgradeMultScore(int carIndex);

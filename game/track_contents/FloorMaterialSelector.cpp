@@ -2,6 +2,7 @@
 
 #include "engine/data/Resources.h"
 #include "engine/data/JsonExcerpt.h"
+#include "engine/data/LoadContext.h"
 
 BV_REFLECT_STRUCT(FloorMaterialSelector::ThemeFloorMaterials,
                   BV_FIELD(FloorMaterialSelector::ThemeFloorMaterials, defaultMaterial),
@@ -42,7 +43,25 @@ std::shared_ptr<FloorMaterialSelector> FloorMaterialSelector::Load(const std::st
     engine::LoadContext ctx;
     ctx.file = path;
     engine::FieldCodec<FloorMaterialSelector>::Read(engine::Resources::LoadJson(path), *selector, ctx);
+    selector->CheckLoaded(ctx);
     return selector;
+}
+
+// Every theme falls back to the default row, so an unset material there would leave a floor
+// piece without one.
+void FloorMaterialSelector::CheckLoaded(engine::LoadContext& ctx) const {
+    const std::pair<const char*, const std::shared_ptr<engine::Material>*> required[] = {
+        {"tunnelFloorMaterial", &tunnelFloorMaterial},
+        {"defaultFloor.defaultMaterial", &defaultFloor.defaultMaterial},
+        {"defaultFloor.transitionWithTunnelMaterial", &defaultFloor.transitionWithTunnelMaterial},
+        {"defaultFloor.crossCenterMaterial", &defaultFloor.crossCenterMaterial},
+        {"defaultFloor.crossSideMaterial", &defaultFloor.crossSideMaterial},
+    };
+    for (const auto& [name, material] : required) {
+        if (*material) continue;
+        ctx.field = name;
+        ctx.Fail("must be set: floors of every theme fall back to it");
+    }
 }
 
 namespace engine {

@@ -8,8 +8,9 @@
 #include "engine/render/RenderFieldCodecs.h"
 
 namespace engine {
+class LoadContext;
 class Material;
-}
+}  // namespace engine
 
 // The data asset of floor materials: one row per theme id (plain floor, the piece that
 // joins a tunnel, crossing centre and side) and the tunnel floor, with a fall-back row.
@@ -37,8 +38,10 @@ class FloorMaterialSelector {
     const std::shared_ptr<engine::Material>& GetCrossSideMaterialForTheme(int themeId) const;
     const std::shared_ptr<engine::Material>& TunnelFloorMaterial() const { return tunnelFloorMaterial; }
 
-    // Reads the asset file; bad data is a DataError naming the file and the field.
+    // Reads the asset file; bad data is a DataError naming the file and the field, and so is
+    // an unset tunnel material or an unset material of the default row.
     static std::shared_ptr<FloorMaterialSelector> Load(const std::string& path);
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     using Slot = std::shared_ptr<engine::Material> ThemeFloorMaterials::*;

@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
+#include "game/opponents/ControllerEnemyRandom.h"
 #include "game/player/Controller.h"
 
 void PoliceStopSoundController::Start() { timeSinceLastStopSound = 0.0f; }
@@ -18,15 +19,20 @@ void PoliceStopSoundController::FixedUpdate() {
     timeSinceLastStopSound = 0.0f;
 }
 
-// Cars behind the player always count, however far behind.
+// Cars behind the player always count, however far behind. Counted over the run's own
+// lists, as this runs every physics step.
 bool PoliceStopSoundController::areMoreThanMinimunNumberOfEnemies() const {
     const GameController* run = GameController::Instance();
     const Controller* player = run ? run->GetPlayerController() : nullptr;
     if (!player) return false;
     const float playerZ = player->transform()->position().z;
     int near = 0;
-    for (const Controller* police : run->GetActiveEnemies())
-        if (police && police->transform()->position().z - playerZ <= maximunDistanceToPlayer) ++near;
+    const auto count = [&](const ControllerEnemyRandom* police) {
+        if (police && police->IsRunning() && police->transform()->position().z - playerZ <= maximunDistanceToPlayer)
+            ++near;
+    };
+    for (const ControllerEnemyRandom* police : run->GetEnemyRandomController()) count(police);
+    count(run->GetEnemyRandomControllerXL());
     return near >= minimunNumberOfEnemiesForReproducingSound;
 }
 

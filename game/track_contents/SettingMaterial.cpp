@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr float kStepSeconds = 0.1f;
 constexpr float kThunderCycleSeconds = 30.0f;
+constexpr const char* kCurvedMaterialsDir = "materials/track";  // track and police pieces
 
 void SetActiveIfPresent(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -356,6 +358,15 @@ void SettingMaterial::UnloadTemporalMaterials() { temporalMaterials.clear(); }
 
 void SettingMaterial::UnloadTemporalMaterial(const std::string& resourcesPath) {
     std::erase_if(temporalMaterials, [&](const TemporalMaterial& t) { return t.ResourcesPath == resourcesPath; });
+}
+
+void SettingMaterial::CheckLoaded(engine::LoadContext& ctx) const {
+    for (const std::string& path : engine::Resources::ListFiles(kCurvedMaterialsDir, ".json")) {
+        const std::shared_ptr<engine::Material> material = engine::MaterialLibrary::Load(path, ctx);
+        if (std::find(materials.begin(), materials.end(), material) != materials.end()) continue;
+        ctx.field += ".materials";
+        ctx.Fail("misses '" + path + "': the pieces wearing it would not bend with the road nor darken at night");
+    }
 }
 
 BV_REFLECT(SettingMaterial, engine::Behaviour, BV_FIELD(SettingMaterial, changeOffsetXOdds),

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Material;
+class LoadContext;
 class ParticleSystem;
 }  // namespace engine
 
@@ -86,6 +87,10 @@ public:
     engine::Task ChangeCurve();
     void UpdateNight();
     void ThunderSound();
+
+    // Every material of the track and police pieces (materials/track/) must be in `materials`,
+    // or those pieces keep a straight road and the day's brightness.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
     void Awake() override;
     void Start() override;

@@ -4,29 +4,27 @@
 
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
-#include "game/core/GameController.h"
 #include "game/core/services/SoundManager.h"
 #include "game/meta/ShopCharacter.h"
 
-// One consumable: its row, the shop's stock, price and purchase, and what a use adds to the race.
+// One consumable: its row, the shop's stock, price, purchase and the shop's task that spends one.
 struct UsePowerUpViewController::Kind {
     PowerUp UsePowerUpViewController::*row;
     int (ShopCharacter::*owned)() const;
-    void (ShopCharacter::*setOwned)(int);
     ShopCharacter::ItemData ShopCharacter::*item;
     bool (ShopCharacter::*buy)(int);
-    int GameController::*raceStock;
+    engine::Task (ShopCharacter::*use)();
 };
 
 const UsePowerUpViewController::Kind UsePowerUpViewController::kNitro{
-    &UsePowerUpViewController::nitro,  &ShopCharacter::GetImpulsesOwned, &ShopCharacter::SetImpulsesOwned,
-    &ShopCharacter::impulse,           &ShopCharacter::BuyImpulse,       &GameController::raceTapTurbo};
+    &UsePowerUpViewController::nitro, &ShopCharacter::GetImpulsesOwned, &ShopCharacter::impulse,
+    &ShopCharacter::BuyImpulse, &ShopCharacter::UseImpulse};
 const UsePowerUpViewController::Kind UsePowerUpViewController::kShield{
-    &UsePowerUpViewController::shield, &ShopCharacter::GetShieldsOwned, &ShopCharacter::SetShieldsOwned,
-    &ShopCharacter::shield,            &ShopCharacter::BuyShield,       &GameController::raceShieldHits};
+    &UsePowerUpViewController::shield, &ShopCharacter::GetShieldsOwned, &ShopCharacter::shield,
+    &ShopCharacter::BuyShield, &ShopCharacter::UseShield};
 const UsePowerUpViewController::Kind UsePowerUpViewController::kFullMultiply{
-    &UsePowerUpViewController::multiplier, &ShopCharacter::GetFullMultiplysOwned, &ShopCharacter::SetFullMultiplysOwned,
-    &ShopCharacter::fullMultiply,          &ShopCharacter::BuyFullMultiply,       &GameController::raceMultiplyValue};
+    &UsePowerUpViewController::multiplier, &ShopCharacter::GetFullMultiplysOwned, &ShopCharacter::fullMultiply,
+    &ShopCharacter::BuyFullMultiply, &ShopCharacter::UseFullMultiply};
 
 UsePowerUpViewController* UsePowerUpViewController::instance = nullptr;
 
@@ -72,12 +70,9 @@ void UsePowerUpViewController::UpdateFullMultiply() { UpdateRow(kFullMultiply); 
 
 void UsePowerUpViewController::Use(const Kind& kind) {
     ShopCharacter* shop = ShopCharacter::Instance();
-    GameController* run = GameController::Instance();
-    if (!shop || !run) return;
-    const int owned = (shop->*kind.owned)();
-    if (owned <= 0) return;
-    (shop->*kind.setOwned)(owned - 1);
-    run->*kind.raceStock += 1;
+    if (!shop || (shop->*kind.owned)() <= 0) return;
+    // The shop's task counts the item at once and saves it once the panel has closed.
+    shop->StartCoroutine((shop->*kind.use)());
     if (SoundManager* sound = SoundManager::Instance()) sound->Play("UseItem");
     UpdateRow(kind);
 }

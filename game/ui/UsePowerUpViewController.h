@@ -10,8 +10,8 @@ class UILabel;
 
 // The in-race consumables panel: spend an owned nitro impulse, shield or full multiplier,
 // or buy one and spend it at once. Grown so far: prices and owned counts shown, use and buy
-// through the shop, one use taken into the race at once; the rows' colours, rays and level
-// bars come with the power-up panels.
+// through the shop, a use spent by the shop's use task (counted at once, saved once the panel
+// closes); the rows' colours, rays and level bars come with the power-up panels.
 class UsePowerUpViewController : public engine::Behaviour {
     BV_COMPONENT(UsePowerUpViewController)
 public:

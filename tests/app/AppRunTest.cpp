@@ -172,4 +172,26 @@ TEST_F(AppRunTest, AScriptLongerThanTheRunIsSaid) {
     EXPECT_NE(r.output.find("the run ended before the script did"), std::string::npos) << r.output;
 }
 
+TEST_F(AppRunTest, TheUIDemoLogsItsClicksAndBackKeysInOrderAndTheDialogTakesTheTouchesUnderIt) {
+    const fs::path script = Write("menu.txt",
+                                  "60  tap 400 175     # Info opens the dialog\n"
+                                  "70  tap 270 275     # Play, under the dialog's backdrop\n"
+                                  "80  key escape      # the dialog's back handler closes it\n"
+                                  "90  key escape      # no handler left: the game's\n"
+                                  "100 tap 270 275     # Play\n");
+    const ChildProcess::Result r = Run({"--scene", "UIDemo", "--data-dir", Data().string(), "--input-script",
+                                        script.string(), "--frames", "110"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t info = r.output.find("UIDemo: click 'Info'");
+    const std::size_t back = r.output.find("UIDemo: back");
+    const std::size_t play = r.output.find("UIDemo: click 'Play'");
+    ASSERT_NE(info, std::string::npos) << r.output;
+    ASSERT_NE(back, std::string::npos) << r.output;
+    ASSERT_NE(play, std::string::npos) << r.output;
+    EXPECT_LT(info, back);
+    EXPECT_LT(back, play);  // the tap under the backdrop clicked nothing
+    EXPECT_EQ(r.output.find("UIDemo: back", back + 1), std::string::npos) << "the second back key found a handler";
+    EXPECT_EQ(r.output.find("UIDemo: click 'Play'", play + 1), std::string::npos);
+}
+
 }  // namespace

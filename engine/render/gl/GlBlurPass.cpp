@@ -16,8 +16,8 @@ void main() {
 }
 )";
 
-// Taps 3 steps either side of the pixel in both directions, weighted by a Gaussian whose
-// sigma is 1.5 steps; the linear filter between texels smooths the gaps of large radii.
+// Taps 2 steps either side of the pixel in both directions, weighted by a Gaussian whose
+// sigma is one step; the linear filter between texels smooths the gaps of large radii.
 constexpr const char* kBlurFragment = R"(#version 330 core
 uniform sampler2D uSource;
 uniform vec2 uScreen;
@@ -29,9 +29,9 @@ void main() {
     vec2 hi = uRect.zw - 0.5;
     vec4 sum = vec4(0.0);
     float total = 0.0;
-    for (int y = -3; y <= 3; ++y) {
-        for (int x = -3; x <= 3; ++x) {
-            float w = exp(-float(x * x + y * y) / 4.5);
+    for (int y = -2; y <= 2; ++y) {
+        for (int x = -2; x <= 2; ++x) {
+            float w = exp(-float(x * x + y * y) / 2.0);
             vec2 at = clamp(gl_FragCoord.xy + vec2(x, y) * uStep, lo, hi);
             sum += texture(uSource, at / uScreen) * w;
             total += w;
@@ -88,7 +88,7 @@ void GlBlurPass::Apply(const glm::vec4& rect, float radius, int width, int heigh
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform4f(uRect_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
                 static_cast<float>(y + h));
-    glUniform1f(uStep_, radius / 3.0f);
+    glUniform1f(uStep_, radius / 2.0f);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -8,7 +8,7 @@
 namespace engine {
 
 // Blurs what the back buffer holds inside a rectangle: the rectangle is copied into a texture
-// of the window's size, then drawn back through a Gaussian over 7 x 7 taps spread across the
+// of the window's size, then drawn back through a Gaussian over 5 x 5 taps spread across the
 // radius, in one draw call. Samples stay inside the rectangle, so nothing beside it bleeds in.
 class GlBlurPass {
 public:

@@ -164,6 +164,7 @@ TEST(SpriteRecipeTest, BadRecipesNameTheirField) {
         {R"({"name": "p", "shape": "Glyph", "glyph": "ab"})", "glyph", "exactly one character"},
         {R"({"name": "p", "shape": "Glyph", "glyph": ""})", "glyph", "exactly one character"},
         {R"({"name": "p", "shape": "Glyph", "glyph": 5})", "glyph", "one character as text"},
+        {R"({"name": "p", "shape": "Glyph", "size": [64, 2], "glyph": "I"})", "size", "at least 8 texels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

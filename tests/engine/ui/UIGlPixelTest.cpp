@@ -108,6 +108,15 @@ TEST_F(UIGlPixelTest, TheSameUITakesTheSameDrawCallsHeadlessAndInTheWindow) {
     const int drawn = Boot(engine::RenderSystem::ForWindow(*window), [this] { Hud(); })->drawCalls();
     EXPECT_EQ(drawn, headless);
     EXPECT_EQ(drawn, 2);  // the HUD's sprites and labels, then the clipped list
+
+    const auto blurredHud = [this] {
+        Hud();
+        GuiCamera("BlurCamera", kDialogLayer, 3.0f)->gameObject()->AddComponent<engine::BlurEffect>();
+    };
+    const int blurredHeadless = Boot(engine::RenderSystem::Headless(), blurredHud)->drawCalls();
+    const int blurredDrawn = Boot(engine::RenderSystem::ForWindow(*window), blurredHud)->drawCalls();
+    EXPECT_EQ(blurredDrawn, blurredHeadless);
+    EXPECT_EQ(blurredDrawn, 3);  // and the blur pass
 }
 
 TEST_F(UIGlPixelTest, SpriteLabelClipAndModelLandOnTheirPixels) {

@@ -7,6 +7,8 @@
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
+#include "game/core/track/ActiveObstacleList.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/meta/Missions.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/player/Controller.h"
@@ -53,6 +55,18 @@ protected:
         ASSERT_EQ(Run().tutorialStep, LastIndex() + 1);
     }
 
+    // The road laid for the earlier steps would hold the car at its obstacles and keep the police
+    // car's launch spot taken: the tests that jump ahead drive an empty road.
+    static void ClearRoad() {
+        ActiveObstacleList& obstacles = PatternSystem::Instance()->GetActiveObstacles();
+        std::vector<engine::GameObject*> all;
+        obstacles.ForEach([&](engine::GameObject* go) { all.push_back(go); });
+        for (engine::GameObject* go : all) {
+            obstacles.Remove(go);
+            go->SetActive(false);
+        }
+    }
+
     bool StepUntil(double seconds, const std::function<bool()>& done) {
         for (double waited = 0.0; waited < seconds; waited += 1.0 / 60.0) {
             if (done()) return true;
@@ -61,6 +75,20 @@ protected:
         return done();
     }
 };
+
+// The first race starts by itself straight from the intro's last clip frame, which may leave the
+// car turned: the race sets it level, or it would drive down through the road.
+TEST_F(TutorialStepsTest, TheFirstRaceDrivesLevelOnTheRoad) {
+    const glm::quat level(1.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(Car().transform()->rotation(), level);
+    StepFrames(1);
+    const float roadY = Car().transform()->position().y;
+    for (int frame = 0; frame < 180; ++frame) {
+        StepFrames(1);
+        ASSERT_NEAR(Car().transform()->position().y, roadY, 0.01f) << "frame " << frame;
+    }
+    EXPECT_GT(Race().life, 0.0f);
+}
 
 // One report to the tutorial: a zone reached, or a step's game event.
 struct Report {
@@ -184,13 +212,15 @@ TEST_F(TutorialStepsTest, ADeathInTheLastFiveSecondsRestartsAtTheFirstStepNotInt
 // A hit on the police car counts live within the race; the stored total lags it until the
 // race is saved. A restart that took the stored total would wait for a car that never comes.
 TEST_F(TutorialStepsTest, AfterAPoliceHitADeathAndARestartTheNextPoliceCarStillComes) {
-    ReachStep("enemy");
+    Run().newEnemyOdds = 100.0f;
     ControllerEnemyRandom* car = nullptr;
     auto running = [&] {
         for (ControllerEnemyRandom* police : Run().GetEnemyRandomController())
             if (police->IsRunning()) car = police;
         return car != nullptr;
     };
+    ReachStep("enemy");
+    ClearRoad();
     ASSERT_TRUE(StepUntil(8.0, running));
     Missions::Instance()->OnPoliceHit();  // the player's side hit, as its reward reports it
     Run().TutorialStepDone("enemy", "SlideHit");
@@ -200,6 +230,7 @@ TEST_F(TutorialStepsTest, AfterAPoliceHitADeathAndARestartTheNextPoliceCarStillC
     Run().SaveMe();
     ASSERT_EQ(Run().tutorialStep, 0);
     ReachStep("enemy");
+    ClearRoad();
     car = nullptr;
     ASSERT_TRUE(StepUntil(8.0, running)) << "a police car comes for the restarted step";
     Missions::Instance()->OnPoliceHit();

@@ -123,12 +123,54 @@ TEST_F(ShopConsumableUseTest, AShieldUsedDuringAnImpulseIsCountedAtOnceButSavedA
     EXPECT_FALSE(Shop().IsUsingShield());
 }
 
+TEST_F(ShopConsumableUseTest, AnItemNotOwnedIsNotSpent) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Shop().SetImpulsesOwned(0);
+        Shop().SetShieldsOwned(0);
+        Shop().SetFullMultiplysOwned(0);
+        const int raceCountBefore = Run().*k.raceCount;
+        testing_support::LogCapture log;
+        Shop().StartCoroutine((Shop().*k.use)());
+        EXPECT_FALSE((Shop().*k.inUse)());
+        EXPECT_EQ((Shop().*k.owned)(), 0);
+        EXPECT_EQ(Run().*k.raceCount, raceCountBefore);
+        StepFrames(2);
+        EXPECT_EQ(k.saved(), 3);  // the saved stock is left alone
+        EXPECT_TRUE(log.Contains(std::string("no ") + k.name + " owned")) << log.Text();
+    }
+}
+
 TEST_F(ShopConsumableUseTest, ARunClosedWhileAnItemIsInUseKeepsTheSpentCount) {
     Gui().panelConsumibles->SetActive(true);
     Shop().StartCoroutine(Shop().UseFullMultiply());
     Shop().Init();  // the run controller closing the run reloads the counts
     EXPECT_EQ(Shop().GetFullMultiplysOwned(), 2);
     EXPECT_EQ(Shop().GetShieldsOwned(), 3);
+}
+
+// The tutorial's first race, where the shield lesson shows its effect under the open panel.
+class ShopConsumableTutorialTest : public testing_support::GameSceneFixture {};
+
+TEST_F(ShopConsumableTutorialTest, DuringTheTutorialAShieldShowsItsCountAndItsEffectAtOnce) {
+    LoadGame();
+    StartRace();
+    ASSERT_TRUE(Run().IsDoingTutorial());
+    ShopCharacter& shop = *ShopCharacter::Instance();
+    shop.AddShields(3);
+    shop.AddFullMultiplys(3);
+    const int shields = shop.GetShieldsOwned(), fullMultiplys = shop.GetFullMultiplysOwned();
+    GUIController& gui = *GUIController::Instance();
+    gui.panelConsumibles->SetActive(true);
+    Controller& car = *Run().GetPlayerController();
+    shop.StartCoroutine(shop.UseShield());
+    shop.StartCoroutine(shop.UseFullMultiply());
+    EXPECT_EQ(gui.shieldAmount, shields - 1);
+    EXPECT_TRUE(car.IsShieldActive());
+    EXPECT_EQ(GameData::LoadShields(), shields);  // saved only once the panel closes
+    EXPECT_EQ(gui.fullMultiplyAmount, fullMultiplys);  // the other items wait as outside the tutorial
+    EXPECT_FALSE(car.IsFullMultiplyActive());
+    gui.panelConsumibles->SetActive(false);
 }
 
 }  // namespace

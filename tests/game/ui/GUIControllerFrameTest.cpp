@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIButton.h"
@@ -241,6 +242,24 @@ TEST_F(GUIControllerFrameTest, TheGarageModelIsSeenByTheShopCameraAloneAndCollid
         EXPECT_TRUE(engine::TagsAndLayers::GetIgnoreLayerCollision(model->layer, layer))
             << engine::TagsAndLayers::LayerToName(layer);
     }
+}
+
+TEST_F(GUIControllerFrameTest, TheDialogBlursTheWorldBehindTheGuiForAsLongAsItIsOpen) {
+    LoadMenu();
+    const auto* render = world().GetSubsystem<engine::RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    StepFrames(1);
+    EXPECT_EQ(render->blurPasses(), 0);
+    Gui().OpenPanelDialog("Title", "A question", "Yes", "No");
+    StepFrames(1);
+    EXPECT_EQ(render->blurPasses(), 1);
+    // The blurring camera sees nothing itself, so the GUI drawn after it stays sharp.
+    const engine::RenderView& last = render->views().back();
+    EXPECT_TRUE(last.blurs);
+    EXPECT_EQ(last.camera->cullingMask(), 0);
+    Gui().ClosePanelDialog();
+    StepFrames(1);
+    EXPECT_EQ(render->blurPasses(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "game/meta/VehicleSelectorOnCircularScroll.h"
+
+#include "game/core/services/GameData.h"
+#include "game/meta/PurchasesManager.h"
+#include "game/meta/ShopCharacter.h"
+
+VehicleSelectorOnCircularScroll::VehicleSelectorOnCircularScroll() {
+    RegisterMethod("BuyVehicle", [this] { BuyVehicle(); });
+    RegisterMethod("SelectVehicle", [this] { SelectVehicle(); });
+}
+
+std::vector<Purchases::PurchaseInfo*> VehicleSelectorOnCircularScroll::Entries() const {
+    std::vector<Purchases::PurchaseInfo*> entries;
+    for (Purchases::VehicleData& vehicle : Purchases::PurchasesManager::Instance()->Vehicles()) entries.push_back(&vehicle);
+    return entries;
+}
+
+bool VehicleSelectorOnCircularScroll::IsCurrentSelection(int catalogueIndex) const {
+    const ShopCharacter* shop = ShopCharacter::Instance();
+    return shop && shop->GetSelectedCar() == catalogueIndex;
+}
+
+int VehicleSelectorOnCircularScroll::SavedSelection() const { return GameData::LoadSelectPlayer(); }
+
+void VehicleSelectorOnCircularScroll::RefreshPrices() { Purchases::PurchasesManager::Instance()->LoadVehiclePrices(); }
+
+engine::Event<>& VehicleSelectorOnCircularScroll::UnlockNotification() const {
+    return Purchases::PurchasesManager::Instance()->OnVehicleUnlocked;
+}
+
+void VehicleSelectorOnCircularScroll::Purchase(int catalogueIndex) {
+    Purchases::PurchasesManager& catalogue = *Purchases::PurchasesManager::Instance();
+    const int index = catalogue.GetVehicleIndex(catalogue.vehicles[static_cast<std::size_t>(catalogueIndex)].Id());
+    if (ShopCharacter* shop = ShopCharacter::Instance()) shop->BuyCar(index);
+}
+
+void VehicleSelectorOnCircularScroll::OnEntryCentred(int catalogueIndex) {
+    selectedVehicle = &Purchases::PurchasesManager::Instance()->vehicles[static_cast<std::size_t>(catalogueIndex)];
+    OnVehicleSelected.Raise(selectedVehicle);
+}
+
+BV_REFLECT(VehicleSelectorOnCircularScroll, ShopItemSelectorOnCircularScroll)
