@@ -104,6 +104,11 @@ void CheckEntries(const std::vector<Entry>& entries, const char* list, const std
         ctx.Fail("entry 0 is the free default everybody owns: its price must be 0 in coins or bucks");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string at = std::string(list) + "[" + std::to_string(i) + "]";
+        // The garage carousel finds an entry by its shop place and starts on the saved catalogue index.
+        ctx.field = at + ".shopInfo.IndexInShop";
+        if (entries[i].shopInfo.IndexInShop != static_cast<int>(i))
+            ctx.Fail("the shop place must equal the catalogue index " + std::to_string(i) + ", got " +
+                     std::to_string(entries[i].shopInfo.IndexInShop));
         ctx.field = at + ".productId";
         if (entries[i].currency == CurrencyType::RealMoney) RequireSold(sold, entries[i].productId, ctx);
         const std::string& shopModel = entries[i].shopInfo.modelResourcesPath;

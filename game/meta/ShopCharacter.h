@@ -135,6 +135,8 @@ public:
     void InitImpulse();
     // The next level's price (the last entry past the table) paid and the level raised and
     // saved. At or past the vehicle's maximum level: false, nothing charged.
+    // The price of the level after `level` in an upgrade table: the last entry past its end.
+    static const ItemData& LevelPrice(const std::vector<ItemData>& table, int level);
     bool UpgradeNitro(int carIndex);
     bool UpgradeShield(int carIndex);
     bool UpgradeMultScore(int carIndex);
@@ -193,6 +195,7 @@ public:
     void OnDestroy() override;
     // The price tables the shop cannot run without, and prices the buy-more dialog can cover.
     void CheckLoaded(engine::LoadContext& ctx) const;
+    void CheckUpgradeLadders(const Purchases::PurchasesManager& catalogue, engine::LoadContext& ctx) const;
 
 private:
     // The three consumables share their steps; each names its count, price and texts.

@@ -180,6 +180,10 @@ void ShopCharacter::InitImpulse() { impulsesOwned = GameData::LoadImpulses(); }
 
 // ---- Upgrades ----
 
+const ShopCharacter::ItemData& ShopCharacter::LevelPrice(const std::vector<ItemData>& table, int level) {
+    return table[std::min(static_cast<std::size_t>(std::max(level, 0)), table.size() - 1)];
+}
+
 bool ShopCharacter::BuyUpgrade(const Upgrade& kind, int vehicle) {
     auto& vehicles = purchasesManager->Vehicles();
     if (vehicle < 0 || vehicle >= static_cast<int>(vehicles.size())) return false;
@@ -188,7 +192,7 @@ bool ShopCharacter::BuyUpgrade(const Upgrade& kind, int vehicle) {
     // Past the maximum the bars offer nothing: a level bought there would be clamped away.
     if (saved >= entry.*kind.maxLevel) return false;
     const std::vector<ItemData>& table = this->*kind.levels;
-    const ItemData& price = table[std::min(static_cast<std::size_t>(std::max(saved, 0)), table.size() - 1)];
+    const ItemData& price = LevelPrice(table, saved);
     if (!TryToBuyWithGameCurrency(price.priceType, price.price, kind.purchaseId, kind.purchaseId)) return false;
     ++(entry.*kind.level);
     kind.save(entry.*kind.level, vehicle);

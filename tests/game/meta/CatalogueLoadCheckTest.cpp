@@ -22,7 +22,7 @@ json ValidCatalogue() {
         packs.push_back({{"id", p + named}, {"gameDataId", std::string("Key_") + named}, {"vehicleIds", {"car"}}});
     for (const char* named : {"boostpack", "boostpackoffer"})
         packs.push_back({{"id", p + named}, {"isConsumable", true}, {"impulsesAmount", 1}});
-    return {
+    json catalogue = {
         {"characters", {{{"id", "skin"}, {"price", 0}, {"skinResourcesPath", "S"}},
                         {{"id", "skin1"}, {"price", 900}, {"skinResourcesPath", "S"}}}},
         {"vehicles", {{{"id", "car"}, {"price", 0}, {"vehicleResourcesPath", "prefabs/V.json"}},
@@ -33,6 +33,9 @@ json ValidCatalogue() {
                        {{"id", p + "c1"}, {"isConsumable", true}, {"coinsAmount", 1000}}}},
         {"buckPacks", {{{"id", p + "b0"}, {"isConsumable", true}, {"bucksAmount", 1}},
                        {{"id", p + "b1"}, {"isConsumable", true}, {"bucksAmount", 10}}}}};
+    for (const char* list : {"characters", "vehicles"})
+        for (std::size_t i = 0; i < catalogue[list].size(); ++i) catalogue[list][i]["shopInfo"]["IndexInShop"] = i;
+    return catalogue;
 }
 
 json Store(const json& catalogue) {
@@ -92,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Coin pack 0 holds 5000 but is never offered: from index 1 the largest is 1000.
         CheckCase{"CoinPriceAboveTheOfferedPacks", [](json& c) { c["characters"][1]["price"] = 1001; }, "characters[1].price", "1000"},
         CheckCase{"BuckPriceAtTheLargestPack", [](json& c) { c["vehicles"][1]["price"] = 10; }, "", ""},
+        // The carousel looks entries up by shop place and starts on the saved catalogue index.
+        CheckCase{"ShopPlaceRepeated", [](json& c) { c["vehicles"][2]["shopInfo"]["IndexInShop"] = 1; }, "vehicles[2].shopInfo.IndexInShop", "catalogue index 2"},
+        CheckCase{"ShopPlacesSwapped", [](json& c) {
+            c["characters"][0]["shopInfo"]["IndexInShop"] = 1;
+            c["characters"][1]["shopInfo"]["IndexInShop"] = 0;
+        }, "characters[0].shopInfo.IndexInShop", "got 1"},
         CheckCase{"SkinTextureMissing", [](json& c) { c["characters"][1]["skinResourcesPath"] = "Nope"; }, "characters[1].skinResourcesPath", "Nope"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,3 @@
+#include "game/meta/ScrollSelectorController.h"
+
+BV_REFLECT(ScrollSelectorController, engine::Behaviour)
