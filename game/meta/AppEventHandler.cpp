@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandlerData.h"
@@ -19,27 +20,7 @@ const std::array<std::string, 5> AppEventHandler::Achievements{
 
 namespace {
 
-constexpr const char* kLogPrefix = "OVMMEDIATIONCALLBACKS-->";
 constexpr std::size_t kAppIdDigits = 24;
-
-const char* AdTypeName(OrvaneMediation::AdTypes type) {
-    switch (type) {
-        case OrvaneMediation::AdTypes::BANNER: return "BANNER";
-        case OrvaneMediation::AdTypes::INTERSTITIAL: return "INTERSTITIAL";
-        case OrvaneMediation::AdTypes::VIDEOREWARDED: return "VIDEOREWARDED";
-    }
-    return "UNKNOWN";
-}
-
-// "OVMMEDIATIONCALLBACKS-->zone OnShow Provider Sim Network Ad Type INTERSTITIAL"
-void LogAdEvent(const std::string& zoneId, const char* what, const std::string& provider,
-                OrvaneMediation::AdTypes type) {
-    engine::Log::Debug("{}{} {} Provider {} Ad Type {}", kLogPrefix, zoneId, what, provider, AdTypeName(type));
-}
-
-// Sets the flag and answers whether it was clear, so a request guarded by it goes out once
-// even when two loads report at the same time.
-bool FirstTime(std::atomic<bool>& flag) { return !flag.exchange(true); }
 
 }  // namespace
 
@@ -52,9 +33,15 @@ void AppEventHandler::Awake() {
     engine::Log::Info("InitBilling - Vuelve del método");
 }
 
-void AppEventHandler::Start() { OrvaneMediation::InitWithAppHash(AppId, this); }
+void AppEventHandler::Start() {
+    OrvaneMediation::InitWithAppHash(AppId, this);
+    finalSize = isTablet() ? bannerHeightTablet : bannerHeightPhone;
+    lastBannerRect = {0.0f, 0.0f, 0.0f, finalSize};
+    engine::Application::AddListener(this);
+}
 
 void AppEventHandler::Update() {
+    AdsFrameStep();
     if (checkPurchases) {
         checkPendingPurchases();
         checkPurchases = false;
@@ -62,52 +49,12 @@ void AppEventHandler::Update() {
 }
 
 void AppEventHandler::OnDestroy() {
+    engine::Application::RemoveListener(this);
     RemoveBillingHandlers();
     if (instance == this) instance = nullptr;
 }
 
 bool AppEventHandler::IsPlayerGameCenterAuthenticated() { return GameData::LoadPlayerConnected(); }
-
-void AppEventHandler::OnMediationLoaded(OrvaneMediation::AdTypes adType) {
-    engine::Log::Debug("{}OnLoad {}", kLogPrefix, AdTypeName(adType));
-    if (adType == OrvaneMediation::AdTypes::BANNER && FirstTime(firstBannerLoaded)) {
-        OrvaneMediation::ShowBannerWithZone("banner-whole-game");
-        haveToChangeCameras = true;
-    } else if (adType == OrvaneMediation::AdTypes::INTERSTITIAL && FirstTime(firstAdLoaded)) {
-        OrvaneMediation::ShowInterstitialWithZone("enter-game");
-    }
-}
-
-void AppEventHandler::OnError(const std::string& description, OrvaneMediation::AdTypes type,
-                              const std::string& zoneId) {
-    engine::Log::Debug("{}{} OnError {}Ad Type {}", kLogPrefix, zoneId, description, AdTypeName(type));
-}
-
-void AppEventHandler::OnClick(OrvaneMediation::AdTypes adType, const std::string& provider,
-                              const std::string& zoneId) {
-    LogAdEvent(zoneId, "OnClick", provider, adType);
-}
-
-void AppEventHandler::OnClose(OrvaneMediation::AdTypes adType, const std::string& provider,
-                              const std::string& zoneId) {
-    LogAdEvent(zoneId, "OnClose", provider, adType);
-    closeOVMAd = true;
-}
-
-void AppEventHandler::OnShow(OrvaneMediation::AdTypes adType, const std::string& provider,
-                             const std::string& zoneId) {
-    LogAdEvent(zoneId, "OnShow", provider, adType);
-    anuncio = false;
-    if (adType == OrvaneMediation::AdTypes::BANNER) return;
-    isShowingAd = true;
-    showOVMAdSound = true;
-}
-
-void AppEventHandler::OnReward(OrvaneMediation::AdTypes adType, const std::string& provider,
-                               const std::string& zoneId) {
-    LogAdEvent(zoneId, "OnReward", provider, adType);
-    rewardedShow = true;
-}
 
 bool AppEventHandler::FirstTimeNewVersion() {
     const std::string stored = GameData::LoadBundleVersion();

@@ -4,9 +4,13 @@
 #include <atomic>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/tasks/Task.h"
 #include "engine/data/Reflect.h"
+#include "engine/platform/ApplicationListener.h"
 #include "game/core/services/OrvaneMediationDelegate.h"
 
 // The services hub: store billing, ads, the games service and the application's pause,
@@ -18,7 +22,7 @@
 // flags below and nothing else, so the hub's frame step can act on them on the main thread.
 class AppEventHandlerData;
 
-class AppEventHandler : public engine::Behaviour, public OrvaneMediationDelegate {
+class AppEventHandler : public engine::Behaviour, public OrvaneMediationDelegate, public engine::ApplicationListener {
     BV_COMPONENT(AppEventHandler)
 public:
     static AppEventHandler* instance;
@@ -45,6 +49,7 @@ public:
     // Ad-ready flag: an ad closed a while ago and the return interstitial may show.
     std::atomic<bool> anuncio{false};
     std::atomic<bool> haveToChangeCameras{false};  // the banner came: the cameras make room for it
+    // ---- end of ads ----
 
     static void UpdateAddRaces() { ++addRaces; }
     static int GetAddRaces() { return addRaces; }
@@ -58,6 +63,31 @@ public:
     static void UpdateToNewVersion();
     // Called by whoever shows an ad itself.
     void NotifyAdShown() { anuncio = false; }
+
+    // ---- Ads (AppEventHandlerAds.cpp) ----
+    // Which rewarded video last paid out; the frame step pays by it.
+    enum class RewardZone { None = 0, SaveMe = 1, FreeBox = 2, Other = 3 };
+    static constexpr const char* BLACK_CAMERA_TAG = "BlackCamera";
+    static float bannerHeightPhone;
+    static float bannerHeightTablet;
+    static float finalSize;
+    std::atomic<bool> isAppDidBecomeActive{false};
+    // x, y, width, height; only the height is used.
+    glm::vec4 lastBannerRect{0.0f, 0.0f, 0.0f, 150.0f};
+    std::atomic<RewardZone> rewardZone{RewardZone::None};
+    // A save-me video ended without its reward (closed early or never shown).
+    std::atomic<bool> saveMeVideoUnrewarded{false};
+    std::atomic<bool> videoRewarded{false};  // the video on screen paid out
+
+    // A screen diagonal of 6.5 inches or more; an unknown density counts as a phone.
+    static bool isTablet();
+    // Pays the last rewarded video by its zone.
+    void callReward();
+    // Gives every camera not tagged BLACK_CAMERA_TAG the strip above the banner.
+    void ChangeCameras(const glm::vec4& bannerRect);
+    void ShowPromotion();
+    // The return interstitial's rule.
+    void OnApplicationFocus(bool focus) override;
 
     void OnMediationLoaded(OrvaneMediation::AdTypes adType) override;
     void OnError(const std::string& description, OrvaneMediation::AdTypes type, const std::string& zoneId) override;
@@ -132,4 +162,16 @@ private:
     void ReconcilePacks();
     void RemoveBillingHandlers();
     // ---- end of store billing ----
+
+    // ---- Ads (AppEventHandlerAds.cpp) ----
+    // Frame-step steps 1 to 5.
+    void AdsFrameStep();
+    void AdClosedStep();
+    void AccumulateIdleTime();
+    bool FocusRuleAllows(bool focus) const;
+    engine::Task DelayedPromotion(float seconds);
+    engine::Task AdReadyLater();
+    engine::Task EnableMailNextFrame();
+    engine::Task FreeBoxLater();
+    // ---- end of ads ----
 };

@@ -192,7 +192,7 @@ void BomberBossBehaviour::CheckLoaded(engine::LoadContext& ctx) const {
     }
     auto requirePart = [&](bool present, const char* part) {
         if (present) return;
-        ctx.Fail(std::string("the boss needs a ") + part + " on its object");
+        ctx.Fail(std::string("the boss needs its ") + part + " on its object");
     };
     requirePart(GetComponent<RandomMovementBehaviour>() != nullptr, "RandomMovementBehaviour");
     requirePart(GetComponent<MovementController>() != nullptr, "MovementController");

@@ -21,31 +21,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
-
-namespace {
-
-void PlaySound(const std::string& name) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play(name);
-}
-
-const Controller* RaceCar() {
-    const GameController* run = GameController::Instance();
-    return run ? run->GetPlayerController() : nullptr;
-}
-
-bool FullMultiplyActive() {
-    const Controller* car = RaceCar();
-    return car && car->IsFullMultiplyActive();
-}
-
-int FullMultiplyValue() { return FullMultiplyActive() ? GameController::Instance()->raceMultiplyValue : 0; }
-
-// Each end-of-race screen is held while it stays open.
-engine::Task WhileOpen(const GUIController& gui, bool (GUIController::*isOpen)() const) {
-    while ((gui.*isOpen)()) co_await engine::NextFrame{};
-}
-
-}  // namespace
+#include "engine/ui/UIWidget.h"
 
 GUIController* GUIController::instance = nullptr;
 
@@ -61,6 +37,9 @@ GUIController::GUIController() {
     RegisterMethod("OnDialogDone", [] { Dialog::OnDialogDone(); });
     RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
     RegisterMethod("OnPlayerTapsBoxRewardPanel", [this] { OnPlayerTapsBoxRewardPanel(); });
+    RegisterTask("DisableCountDown", [this] { return DisableCountDown(); });
+    // A tap on the new-record screen closes it; the score panel opens the frame after.
+    RegisterMethod("ClosePanelInfoRecord", [this] { SetActiveIfPresent(panelInfoRecord, false); });
 }
 
 void GUIController::Awake() {
@@ -82,6 +61,7 @@ void GUIController::Start() {
     blurGUI3D = engine::BlurEffect::Under(cameraGUI3D);
     DisableBlur();
     KeepDialogLayout();
+    RecordTextAddLayout();
     SetTotalCoins(GameData::LoadCoin());
     SetTotalBills(GameData::LoadBill());
     FillPackLabels();
@@ -136,18 +116,6 @@ bool GUIController::IsPanelReward() const { return IsOpen(panelReward); }
 bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
 bool GUIController::IsPanelInfoRecord() const { return IsOpen(panelInfoRecord); }
 
-void GUIController::Play() {
-    SetAllPanelsActiveIf(false);
-    GameController* run = GameController::Instance();
-    run->EndPlaying();
-    run->StartCoroutine(run->Play());
-}
-
-void GUIController::OpenPanelPlay() {
-    SetAllPanelsActiveIf(false);
-    SetActiveIfPresent(panelPlay, true);
-}
-
 void GUIController::OpenPanelScore() {
     SetAllPanelsActiveIf(false);
     SetActiveIfPresent(panelScore, true);
@@ -157,118 +125,11 @@ void GUIController::OpenPanelScore() {
 
 void GUIController::OpenPanelInfoRecord() { SetActiveIfPresent(panelInfoRecord, true); }
 
-void GUIController::StartPlaying() {
-    OpenPanelPlay();
-    HideConsumiblesBtt();
-    if (GameData::LoadTutorial())
-        SetActiveIfPresent(pauseBtt, false);
-    else
-        DisablePauseBtt();
-    ShowScoreReward();
-    GameController::Instance()->TutorialHide();
-    if (BoosterTimerViewController* timers = BoosterTimerViewController::Instance()) timers->StartPlaying();
-    if (DailyMission* daily = DailyMission::instance) daily->CheckTimeDailyMission();
-    if (CollectMission* weekly = CollectMission::instance) weekly->CheckTimeCollectMission();
-}
-
-void GUIController::StopPlaying() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->Stop("Score");
-    if (ShopCharacter* shop = ShopCharacter::Instance()) shop->Init();
-}
-
-engine::Task GUIController::EndRace() {
-    // The score panel never opens in the frame the race ended.
-    co_await engine::NextFrame{};
-    SetAllPanelsActiveIf(false);
-    const GameAttribute* race = GameAttribute::Instance();
-    // SaveRace has already raised the stored best to this run's score if it was a new one.
-    if (static_cast<int>(race->distance) == GameData::LoadHighScore()) {
-        GameData::OnRecordAchieved();
-        showRecordLabel = true;
-        OpenPanelInfoRecord();
-        co_await WhileOpen(*this, &GUIController::IsPanelInfoRecord);
-    }
-    if (GameController::Instance()->magicBoxCount > 0) {
-        OpenPanelReward(RewardType::Box);
-        co_await WhileOpen(*this, &GUIController::IsPanelReward);
-    }
-    OpenPanelScore();
-}
-
-void GUIController::EnablePauseBtt() {
-    SetActiveIfPresent(pauseBtt, true);
-    pauseBttEnabled = true;
-}
-
-void GUIController::DisablePauseBtt() { pauseBttEnabled = false; }
-
-void GUIController::ShowConsumiblesBtt() {
-    if (GameController::Instance()->IsDoingTutorial()) return;
-    SetActiveIfPresent(showConsumibles, true);
-    showConsumiblesTime = 0.0f;
-}
-
-bool GUIController::IsShowingConsumiblesBtt() const { return IsOpen(showConsumibles); }
-
-void GUIController::HideConsumiblesBtt() { SetActiveIfPresent(showConsumibles, false); }
-
-void GUIController::SaveMeOn(float) {
-    SetActiveIfPresent(panelPlay, false);
-    SetActiveIfPresent(panelSaveMe, true);
-    GameController::Instance()->TutorialHide();
-    PlaySound("SaveMe");
-}
-
-void GUIController::SaveMeUpdate(float time) {
-    engine::Log::Debug("GUIController: save-me ring at {}", time / GameController::Instance()->saveMeTime);
-}
-
-void GUIController::SaveMeOff() {
-    SetActiveIfPresent(panelPlay, true);
-    SetActiveIfPresent(panelSaveMe, false);
-    if (SoundManager* sound = SoundManager::Instance()) sound->Stop("SaveMe");
-}
-
-void GUIController::TextAdd(const std::string& text, bool addCoins) {
-    engine::Log::Debug("GUIController: pop-up '{}' in the {} colour", text, addCoins ? "coin" : "score");
-}
-
-void GUIController::HighlightCoinIcon() { engine::Log::Debug("GUIController: coin icon pulses"); }
-
-void GUIController::HighlightBillIcon() { engine::Log::Debug("GUIController: bill icon pulses"); }
-
-void GUIController::HighlightCollectIcon() { engine::Log::Debug("GUIController: collect icon pulses"); }
-
-std::string GUIController::ScoreRewardText(bool multiplyActive) const {
-    const int level = Missions::ScoreMultiplyRewardOrFirst();
-    if (level <= 1 && !FullMultiplyActive()) return "X1";
-    return "X" + std::to_string((multiplyActive ? level * 2 : level) + FullMultiplyValue());
-}
-
-void GUIController::ShowScoreReward() {
-    const Controller* car = RaceCar();
-    scoreFactorText = ScoreRewardText(car && car->IsMultiplyActive());
-}
-
-void GUIController::StartScoreX2() {
-    const GameAttribute* race = GameAttribute::Instance();
-    scoreFactorText = "X" + std::to_string((Missions::ScoreMultiplyRewardOrFirst() + FullMultiplyValue()) * race->multiplyValue);
-    scoreX2Time = engine::Time::time();
-}
-
-void GUIController::EndScoreX2() { scoreFactorText = ScoreRewardText(false); }
-
-void GUIController::ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission) {
-    engine::Log::Debug("GUIController: reward hub slides in (daily {}, missions {}, collect {})", isDailyMission,
-                       isGPMission, isCollectMission);
-}
-
-void GUIController::ShowSymbolsHud() { engine::Log::Debug("GUIController: daily symbols hub slides in"); }
-
 BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
            BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),
            BV_FIELD(GUIController, panelInfoRecord), BV_FIELD(GUIController, goAnim),
            BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
            BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),
            BV_FIELD(GUIController, showConsumiblesDuration), BV_FIELD(GUIController, cameraScore), BV_FIELD(GUIController, cameraShop), BV_FIELD(GUIController, cameraItemBox), BV_FIELD(GUIController, cameraGUI), BV_FIELD(GUIController, cameraGUI3D), BV_FIELD(GUIController, panelPlayer), BV_FIELD(GUIController, panelCar), BV_FIELD(GUIController, panelSkin), BV_FIELD(GUIController, panelUpgrades), BV_FIELD(GUIController, panelMission), BV_FIELD(GUIController, panelMissionGP), BV_FIELD(GUIController, panelMissionDaily), BV_FIELD(GUIController, panelMissionCollect), BV_FIELD(GUIController, panelShop), BV_FIELD(GUIController, panelCoins), BV_FIELD(GUIController, panelBills), BV_FIELD(GUIController, panelBuyConsum), BV_FIELD(GUIController, panelBuyBox), BV_FIELD(GUIController, panelBuyBoxInfo), BV_FIELD(GUIController, panelOptions), BV_FIELD(GUIController, panelNews), BV_FIELD(GUIController, panelPause), BV_FIELD(GUIController, panelConsumibles), BV_FIELD(GUIController, panelInfoMission), BV_FIELD(GUIController, panelRateMe), BV_FIELD(GUIController, panelDialog), BV_FIELD(GUIController, dialogTitle), BV_FIELD(GUIController, dialogMessage), BV_FIELD(GUIController, dialogYes), BV_FIELD(GUIController, dialogNo), BV_FIELD(GUIController, totalCoins), BV_FIELD(GUIController, totalBills), BV_FIELD(GUIController, consTotalCoins), BV_FIELD(GUIController, freeBoxButton), BV_FIELD(GUIController, freeBoxFirstText), BV_FIELD(GUIController, freeBoxText), BV_FIELD(GUIController, mailButton), BV_FIELD(GUIController, playLabel), BV_FIELD(GUIController, highscore3D), BV_FIELD(GUIController, highscore3D_back), BV_FIELD(GUIController, facebookButton), BV_FIELD(GUIController, twitterButton), BV_FIELD(GUIController, googlePlusButton), BV_FIELD(GUIController, facebookRw), BV_FIELD(GUIController, twitterRw), BV_FIELD(GUIController, googlePlusRw), BV_FIELD(GUIController, carSpark), BV_FIELD(GUIController, skinSpark), BV_FIELD(GUIController, upgradeSpark), BV_FIELD(GUIController, buySkinBtt), BV_FIELD(GUIController, buyCarBtt), BV_FIELD(GUIController, buyUpgradeBtt), BV_FIELD(GUIController, buyMissionGpBtt), BV_FIELD(GUIController, buyMissionDailyBtt), BV_FIELD(GUIController, buyMissionCollectBtt), BV_FIELD(GUIController, buyCoinsBtt), BV_FIELD(GUIController, buyBillsBtt), BV_FIELD(GUIController, buyConsumBtt), BV_FIELD(GUIController, buyBoxBtt), BV_FIELD(GUIController, gpSpark), BV_FIELD(GUIController, dailySpark), BV_FIELD(GUIController, weeklySpark), BV_FIELD(GUIController, consumSpark), BV_FIELD(GUIController, boxSpark), BV_FIELD(GUIController, coinSpark), BV_FIELD(GUIController, billSpark), BV_FIELD(GUIController, impulseSpark), BV_FIELD(GUIController, shieldSpark), BV_FIELD(GUIController, fullmultSpark), BV_FIELD(GUIController, dailyHubSpark), BV_FIELD(GUIController, rewardHubSpark), BV_FIELD(GUIController, billIconSpark), BV_FIELD(GUIController, collectIconSpark), BV_FIELD(GUIController, soundBttMM), BV_FIELD(GUIController, soundBttGP), BV_FIELD(GUIController, restoreButton), BV_FIELD(GUIController, restoreLabel), BV_FIELD(GUIController, leaderboardText), BV_FIELD(GUIController, soundOptions), BV_FIELD(GUIController, rankingOptions), BV_FIELD(GUIController, rateUsOptions), BV_FIELD(GUIController, restoreOptions), BV_FIELD(GUIController, waitNews), BV_FIELD(GUIController, guiWait), BV_FIELD(GUIController, countDownAnim), BV_FIELD(GUIController, banners), BV_FIELD(GUIController, buyCoinsAmount), BV_FIELD(GUIController, buyBillsAmount), BV_FIELD(GUIController, buyCoinsPrice), BV_FIELD(GUIController, buyBillsPrice), BV_FIELD(GUIController, score), BV_FIELD(GUIController, coins), BV_FIELD(GUIController, bills), BV_FIELD(GUIController, collects),
-           BV_FIELD(GUIController, missionLabelsGP), BV_FIELD(GUIController, completeMissionsGP), BV_FIELD(GUIController, uncompleteMissionsGP), BV_FIELD(GUIController, rewardMissionsGP), BV_FIELD(GUIController, symbolDM2Label1), BV_FIELD(GUIController, symbolDM2Label2), BV_FIELD(GUIController, symbolDM2Label3), BV_FIELD(GUIController, symbolDM2Label4), BV_FIELD(GUIController, symbolDM2Complete1), BV_FIELD(GUIController, symbolDM2Complete2), BV_FIELD(GUIController, symbolDM2Complete3), BV_FIELD(GUIController, symbolDM2Complete4), BV_FIELD(GUIController, amountDMpause), BV_FIELD(GUIController, reward3D), BV_FIELD(GUIController, reward23D), BV_FIELD(GUIController, infoMissionLabels), BV_FIELD(GUIController, completeInfoMissions), BV_FIELD(GUIController, rewardInfoMissions))
+           BV_FIELD(GUIController, missionLabelsGP), BV_FIELD(GUIController, completeMissionsGP), BV_FIELD(GUIController, uncompleteMissionsGP), BV_FIELD(GUIController, rewardMissionsGP), BV_FIELD(GUIController, symbolDM2Label1), BV_FIELD(GUIController, symbolDM2Label2), BV_FIELD(GUIController, symbolDM2Label3), BV_FIELD(GUIController, symbolDM2Label4), BV_FIELD(GUIController, symbolDM2Complete1), BV_FIELD(GUIController, symbolDM2Complete2), BV_FIELD(GUIController, symbolDM2Complete3), BV_FIELD(GUIController, symbolDM2Complete4), BV_FIELD(GUIController, amountDMpause), BV_FIELD(GUIController, reward3D), BV_FIELD(GUIController, reward23D), BV_FIELD(GUIController, infoMissionLabels), BV_FIELD(GUIController, completeInfoMissions), BV_FIELD(GUIController, rewardInfoMissions),
+           BV_FIELD(GUIController, x2score), BV_FIELD(GUIController, coinIcon), BV_FIELD(GUIController, billIcon), BV_FIELD(GUIController, collectIcon), BV_FIELD(GUIController, missionRewardHub), BV_FIELD(GUIController, missionRewardDM), BV_FIELD(GUIController, missionRewardM), BV_FIELD(GUIController, missionRewardCL), BV_FIELD(GUIController, dailyMissionHub), BV_FIELD(GUIController, dailyMissionHubText1), BV_FIELD(GUIController, dailyMissionHubText2), BV_FIELD(GUIController, dailyMissionHubText3), BV_FIELD(GUIController, dailyMissionHubText4), BV_FIELD(GUIController, dailyMissionHubDone1), BV_FIELD(GUIController, dailyMissionHubDone2), BV_FIELD(GUIController, dailyMissionHubDone3), BV_FIELD(GUIController, dailyMissionHubDone4), BV_FIELD(GUIController, showConsumiblesBtt), BV_FIELD(GUIController, showConsumiblesLabel), BV_FIELD(GUIController, textAdd), BV_FIELD(GUIController, scoreAddColor), BV_FIELD(GUIController, coinsAddColor), BV_FIELD(GUIController, saveMeCountDown), BV_FIELD(GUIController, saveMeTotalBills), BV_FIELD(GUIController, saveMeCostBills), BV_FIELD(GUIController, saveMeVideoCostBills), BV_FIELD(GUIController, saveMeVideo), BV_FIELD(GUIController, saveMeBucksButtons), BV_FIELD(GUIController, saveMeHighscore), BV_FIELD(GUIController, buyMissionButtons), BV_FIELD(GUIController, buyCoinsButtons), BV_FIELD(GUIController, buyBillsButtons), BV_FIELD(GUIController, bannersBtt))

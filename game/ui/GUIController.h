@@ -19,6 +19,8 @@ class UIButton;
 class UILabel;
 class UISprite;
 class UITweener;
+class UISprite;
+class UIWidget;
 }
 class GUIWait;
 
@@ -170,7 +172,6 @@ public:
     bool pauseBttEnabled = false;  // the pause button takes taps
     // What the HUD's score-factor label and consumable counters show.
     std::string scoreFactorText = "X1";
-    float scoreX2Time = 0.0f;  // when the score multiplier began: its label's colour animation
     int impulseAmount = 0;
     int shieldAmount = 0;
     int fullMultiplyAmount = 0;
@@ -350,6 +351,86 @@ public:
     // position tween, the sound toggles' "ON" and "OFF".
     void CheckLoaded(engine::LoadContext& ctx) const;
 
+    // ---- Play HUD ----
+    engine::UILabel* x2score = nullptr;  // shows scoreFactorText
+    engine::UISprite* coinIcon = nullptr;
+    engine::UISprite* billIcon = nullptr;
+    engine::UISprite* collectIcon = nullptr;
+    engine::UISprite* missionRewardHub = nullptr;
+    engine::GameObject* missionRewardDM = nullptr;
+    engine::GameObject* missionRewardM = nullptr;
+    engine::GameObject* missionRewardCL = nullptr;
+    engine::UISprite* dailyMissionHub = nullptr;
+    engine::UILabel* dailyMissionHubText1 = nullptr;
+    engine::UILabel* dailyMissionHubText2 = nullptr;
+    engine::UILabel* dailyMissionHubText3 = nullptr;
+    engine::UILabel* dailyMissionHubText4 = nullptr;
+    engine::GameObject* dailyMissionHubDone1 = nullptr;
+    engine::GameObject* dailyMissionHubDone2 = nullptr;
+    engine::GameObject* dailyMissionHubDone3 = nullptr;
+    engine::GameObject* dailyMissionHubDone4 = nullptr;
+    engine::UISprite* showingHud = nullptr;  // the hub shown last
+    engine::UIButton* showConsumiblesBtt = nullptr;
+    engine::UILabel* showConsumiblesLabel = nullptr;
+    // The one pop-up label and the one pop-up queued behind it.
+    engine::UILabel* textAdd = nullptr;
+    bool textAdding = false;
+    float textAddTime = 0.0f;
+    float scCountDown = 0.0f;
+    float incAlpha = 0.0f;
+    int textAddIniTop = 0;
+    int textAddIniBottom = 0;
+    float textAddAlpha = 1.0f;
+    std::string nextTextAdd;
+    bool nextTextAddCoins = false;
+    glm::vec4 scoreAddColor{1.0f};
+    glm::vec4 coinsAddColor{1.0f, 0.85f, 0.2f, 1.0f};
+    float x2ColorTime = 0.0f;
+
+    // Back to the menu from a run, closing it; the run's bucks are not saved on this path.
+    void Home();
+    // Rewinds both mission hubs' position tweens.
+    void HideHud();
+    engine::Task ResetTextAdd();
+    // An impulse, a shield and a full multiplier are being spent at once.
+    bool allConsumiblesUsed() const;
+
+    // ---- Pause, count-down, consumables panel and save-me ----
+    bool resuming = false;
+    float resumeTime = 0.0f;
+    float countDown = 0.0f;
+    engine::UISprite* saveMeCountDown = nullptr;  // the ring
+    engine::UILabel* saveMeTotalBills = nullptr;
+    engine::UILabel* saveMeCostBills = nullptr;
+    engine::UILabel* saveMeVideoCostBills = nullptr;
+    engine::GameObject* saveMeVideo = nullptr;
+    engine::UIWidget* saveMeBucksButtons = nullptr;
+    engine::UILabel* saveMeHighscore = nullptr;
+
+    void Pause();
+    // Shows the HUD and counts down `count` s; the race resumes 0.8 s after.
+    void Resume(float count);
+    void EnableCountDown();
+    engine::Task DisableCountDown();
+    bool IsCountDownEnabled() const;
+    void AbortCountDown();
+    bool IsResuming() const { return resuming; }
+    void ResetResume();
+    void OpenPanelConsumibles();
+    // Resumes at once, without a count-down.
+    void ClosePanelConsumibles();
+
+    // ---- Store rows and box information (their contents belong to the store panels) ----
+    std::vector<engine::UIButton*> buyMissionButtons;
+    std::vector<engine::UIButton*> buyCoinsButtons;
+    std::vector<engine::UIButton*> buyBillsButtons;
+    std::vector<engine::UIButton*> bannersBtt;
+    void OpenPanelBuyBoxInfo();
+    void ClosePanelBuyBoxInfo();
+    void ImpulseSpark();
+    void ShieldSpark();
+    void FullMultSpark();
+
     // ---- Reward overlay, mission panels and info-mission screen ----
     // The pause panel's copy of the current mission group: texts, done and not-done marks.
     std::vector<engine::UILabel*> missionLabelsGP;
@@ -405,14 +486,19 @@ private:
     void FillPackLabels();
     void KeepDialogLayout();
     // The race screens' frame steps (HUD, pause, box opening, missions) plug in here.
-    void FlashScore() {}
-    void UpdateConsumiblesBtt() {}
-    void WaitForResume() {}
-    void WaitForTextAdd() {}
     void UpdateBoxScreen() {}
     void UpdateDailyMissionGUI() {}
     void UpdateCollectMissionGUI() {}
     void CheckCloseInfoRecordScreen() {}
     std::string ScoreRewardText(bool multiplyActive) const;
+    void SetScoreFactor(std::string text);
+    void FlashScore();
+    void UpdateConsumiblesBtt();
+    void WaitForResume();
+    void WaitForTextAdd();
+    void StartTextAdd(const std::string& text, bool addCoins);
+    void PlaceTextAdd(int top, int bottom);
+    void RecordTextAddLayout();
+    float consumiblesCountedTo = 0.0f;  // the game time the consumables button's time counts to
     engine::Task waitInitForStartingTutorial();
 };

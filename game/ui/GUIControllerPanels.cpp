@@ -236,3 +236,15 @@ void GUIController::ClosePanelWait() {
     if (guiWait) guiWait->ClosePanelWait();
 }
 
+
+// ---- Box information and the consumables' sparks (the store panels fill them) ----
+
+void GUIController::OpenPanelBuyBoxInfo() { SetActiveIfPresent(panelBuyBoxInfo, true); }
+
+void GUIController::ClosePanelBuyBoxInfo() { SetActiveIfPresent(panelBuyBoxInfo, false); }
+
+void GUIController::ImpulseSpark() { PlayTween(PositionTweenOf(impulseSpark)); }
+
+void GUIController::ShieldSpark() { PlayTween(PositionTweenOf(shieldSpark)); }
+
+void GUIController::FullMultSpark() { PlayTween(PositionTweenOf(fullmultSpark)); }

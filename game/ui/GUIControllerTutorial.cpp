@@ -32,6 +32,7 @@ void GUIController::DisableTutorialText() {
 void GUIController::OnTutorialFinished() {
     DisableTutorial();
     EnableGo();
+    SetActiveIfPresent(pauseBtt, true);
     EnablePauseBtt();
 }
 

@@ -51,6 +51,9 @@ public:
     }
     void Unsubscribe(Token token) { events_.Unsubscribe(token); }
 
+    // For tests: sends a result again (delivered on the next frame), as a store may repeat one.
+    void ReplayForTests(std::string_view eventName, std::string payload) { events_.Post(eventName, std::move(payload)); }
+
     StoreBilling& billing() { return billing_; }
     GamesService& games() { return games_; }
     DeviceServices& device() { return device_; }

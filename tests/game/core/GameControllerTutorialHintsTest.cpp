@@ -181,6 +181,26 @@ TEST_F(TutorialHintsTest, OnlyTheCurrentStepsHintShows) {
     EXPECT_FALSE(Shown("nitro"));
 }
 
+TEST_F(TutorialHintsTest, AHintWithoutAWidgetIsOnlySwitchedOnAndOff) {
+    for (const char* id : {"left", "right", "jump"}) {
+        SCOPED_TRACE(id);
+        Run().TutorialInit();
+        engine::GameObject* bare = Make(std::string("Bare") + id, Step(id).gui->transform()->parent());
+        bare->SetActive(false);
+        Step(id).gui = bare;
+        ReachStep(id);
+        Car().positionStand = std::string(id) == "right" ? Lane::Left : Lane::Middle;
+        Frames(3);
+        EXPECT_TRUE(bare->activeSelf());
+        EXPECT_TRUE(BackAndTextOn());
+        Car().positionStand = std::string(id) == "right" ? Lane::Right : Lane::Left;
+        if (Index(id) < 2) {
+            Frames(1);
+            EXPECT_FALSE(bare->activeSelf());
+        }
+    }
+}
+
 TEST_F(TutorialHintsTest, WithNoTutorialOrAllStepsDoneOnlyThePanelIsSwitchedOff) {
     for (const int step : {9999999, static_cast<int>(Run().tutorialSteps.size())}) {
         SCOPED_TRACE(step);

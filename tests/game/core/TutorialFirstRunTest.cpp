@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,21 +13,16 @@
 #include "engine/ui/UISprite.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
-#include "game/core/Item.h"
 #include "game/core/services/GameData.h"
-#include "game/core/track/ActiveObstacleList.h"
-#include "game/core/track/PatternSystem.h"
-#include "game/opponents/ControllerEnemyRandom.h"
 #include "game/player/Controller.h"
-#include "game/player/Shield.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TutorialPlayer.h"
 
 namespace {
 
-using Lane = Controller::Position;
 using testing_support::AnalyticsEvent;
 
 // The first launch on a fresh device, played through the real input system as a player would:
@@ -62,109 +56,16 @@ protected:
         return done();
     }
 
-    Controller& Car() const { return *Run().GetPlayerController(); }
     static int Step() { return Run().tutorialStep; }
-    static int Index(const char* id) { return Run().GetTutorialStepInd(id); }
-
-    void SwipeSideways(float dx) { input->Swipe({270, 500}, {270 + dx, 500}, 3); }
-    void SwipeUp() { input->Swipe({270, 400}, {270, 560}, 3); }
-    void DoubleTap() { input->Tap({270, 500}).Wait(8).Tap({280, 500}); }
-
-    static float LaneX(Lane lane) { return lane == Lane::Left ? -1.8f : lane == Lane::Right ? 1.8f : 0.0f; }
-    static int Column(Lane lane) { return lane == Lane::Left ? -1 : lane == Lane::Right ? 1 : 0; }
-    static Lane LaneAt(float x) { return x < -0.9f ? Lane::Left : x > 0.9f ? Lane::Right : Lane::Middle; }
-
-    // An obstacle of the road in `lane` within `reach` ahead of the car.
-    bool Blocked(Lane lane, float reach) const {
-        const float carZ = Car().transform()->position().z;
-        const float x = LaneX(lane);
-        for (engine::GameObject* go : PatternSystem::Instance()->GetActiveObstacles().items()) {
-            const Item* item = go->GetComponent<Item>();
-            if (!item || !go->activeInHierarchy()) continue;
-            const glm::vec3 lo = item->GetBoxMin();
-            const glm::vec3 hi = item->GetBoxMax();
-            if (lo.x < x && x < hi.x && hi.z > carZ && lo.z < carZ + reach) return true;
-        }
-        return false;
-    }
-
-    // One swipe towards `lane` when every lane on the way is clear; true when the car stands in it.
-    bool SteerTowards(Lane lane) {
-        const Lane at = Car().positionStand;
-        if (at == lane) return true;
-        if (Car().IsChangingLane() || !input->finished()) return false;
-        const Lane next = Column(lane) < Column(at) ? (at == Lane::Right ? Lane::Middle : Lane::Left)
-                                                    : (at == Lane::Left ? Lane::Middle : Lane::Right);
-        if (!Blocked(next, 12.0f)) SwipeSideways(Column(next) < Column(at) ? -150.0f : 150.0f);
-        return false;
-    }
-
-    // The lane the player heads for: out of a blocked lane first, then the step's lane once its
-    // way is clear.
-    Lane Wanted() const {
-        const Lane at = Car().positionStand;
-        if (Blocked(at, 20.0f)) {
-            for (Lane lane : {Lane::Middle, Lane::Left, Lane::Right})
-                if (!Blocked(lane, 20.0f)) return lane;
-            return at;
-        }
-        const Lane target = Step() == 0 ? Lane::Left : Step() == 1 ? Lane::Right : at;
-        return Blocked(target, 30.0f) ? at : target;
-    }
-
-    // The nearest shield pickup showing ahead of the car (the road's pool holds them).
-    const Shield* ShieldAhead() const {
-        const Shield* nearest = nullptr;
-        const float carZ = Car().transform()->position().z;
-        for (engine::GameObject* item : PatternSystem::Instance()->item_Obj)
-            for (Shield* shield : item->GetComponentsInChildren<Shield>(false)) {
-                const float z = shield->transform()->position().z;
-                if (z > carZ + 2.0f && (!nearest || z < nearest->transform()->position().z)) nearest = shield;
-            }
-        return nearest;
-    }
-
-    static ControllerEnemyRandom* PoliceBeside() {
-        for (ControllerEnemyRandom* police : Run().GetEnemyRandomController())
-            if (police->IsRunning() && !police->IsReachingPlayer()) return police;
-        return nullptr;
-    }
-
-    // One look at the road every few frames, as a player plays the current step.
-    void Play() {
-        const int step = Step();
-        if (step == Index("jump")) {
-            if (Race().speed < Race().starterSpeed && input->finished()) SwipeUp();
-            return;
-        }
-        if (step == Index("nitro")) {
-            if (input->finished()) DoubleTap();
-            return;
-        }
-        if (step == Index("enemy")) {
-            if (const ControllerEnemyRandom* police = PoliceBeside()) {
-                const float dx = police->transform()->position().x - Car().transform()->position().x;
-                if (std::abs(dx) > 0.9f && input->finished() && !Car().IsChangingLane())
-                    SwipeSideways(dx > 0.0f ? 150.0f : -150.0f);
-                return;
-            }
-        }
-        if (step == Index("shield")) {
-            if (const Shield* shield = ShieldAhead()) {
-                SteerTowards(LaneAt(shield->transform()->position().x));
-                return;
-            }
-        }
-        SteerTowards(Wanted());
-    }
 
     // Plays until every step is done; the race-clock time each step was passed.
     std::vector<float> PlayTutorial(double seconds) {
         std::vector<float> passed;
+        testing_support::TutorialPlayer player(*input);
         int last = Step();
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
-            if (Step() >= static_cast<int>(Run().tutorialSteps.size())) break;
-            if (frame % 6 == 0) Play();
+            if (testing_support::TutorialPlayer::Done()) break;
+            if (frame % 6 == 0) player.Play();
             StepFrames(1);
             if (Step() != last) {
                 passed.push_back(Run().raceTime);
@@ -194,7 +95,7 @@ TEST_F(TutorialFirstRunTest, EveryStepIsPlayedInOrderThenTheRaceGoesOnAndTheNext
     const std::vector<float> passed = PlayTutorial(240.0);
     ASSERT_EQ(Step(), static_cast<int>(Run().tutorialSteps.size()))
         << "stuck at step " << Step() << " after " << passed.size() << " steps, lane "
-        << static_cast<int>(Car().positionStand) << ", speed " << Race().speed;
+        << static_cast<int>(Run().GetPlayerController()->positionStand) << ", speed " << Race().speed;
     EXPECT_EQ(Race().distance, 0.0f) << "no score distance in the tutorial";
     EXPECT_EQ(Run().countAddSpeed, 0) << "no speed steps in the tutorial";
 

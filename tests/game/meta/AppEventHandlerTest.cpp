@@ -14,6 +14,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameController.h"
 #include "game/core/services/OrvaneMediation.h"
 #include "game/ui/GUIController.h"
@@ -78,11 +79,10 @@ TEST_F(HubAdsTest, TheHubSetsUpTheAdsShowsTheBannerAndTheFirstInterstitialOnce) 
     EXPECT_TRUE(log.Contains("OVMMEDIATIONCALLBACKS-->OnLoad BANNER")) << log.Text();
     EXPECT_TRUE(log.Contains("OVMMEDIATIONCALLBACKS-->OnLoad INTERSTITIAL"));
     EXPECT_TRUE(log.Contains("OVMMEDIATIONCALLBACKS-->enter-game OnShow Provider Sim Network Ad Type INTERSTITIAL"));
-    EXPECT_TRUE(AppEventHandler::Instance()->haveToChangeCameras);
+    EXPECT_FLOAT_EQ(engine::Camera::main()->rect().y, 150.0f / 960.0f) << "the cameras make room for the banner";
 
     CloseAd();  // the interstitial loads again: no second "enter-game"
     EXPECT_EQ(Count(log, "enter-game OnShow"), 1);
-    EXPECT_TRUE(AppEventHandler::Instance()->closeOVMAd);
 }
 
 TEST_F(HubAdsTest, TheScoreMenuInterstitialFollowsTheFirstFinishedRaceThenEverySecondOne) {
