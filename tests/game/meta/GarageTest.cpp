@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "engine/ui/UIAnchorPoint.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopBannerController.h"
+#include "engine/anim/Animator.h"
 #include "game/meta/ShopCharacter.h"
+#include "game/meta/SkinSelectorOnCircularScroll.h"
 #include "game/meta/VehicleSelectorOnCircularScroll.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/UpgradesController.h"
@@ -254,6 +257,38 @@ TEST_F(GarageTest, TheUnlockAllBannerTakesTheLeftHalfUntilItsPurchaseSucceeds) {
     widgets[0]->leftAnchor->Set(0.25f, 1.0f);
     banner->OnTransactionFinished.Raise(true);
     EXPECT_FLOAT_EQ(widgets[0]->leftAnchor->relative, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageTest, SkinFiguresPlayTheShopStateOutOfStepUnderTheSpotLightShownWithTheCarousel) {
+    LoadMenu();
+    GUIController& gui = *GUIController::Instance();
+    gui.OpenPanelPlayer();
+    gui.OpenPanelSkin();
+    StepFrames(1);
+    engine::GameObject* skinCarousel = gui.panelSkin->transform()->Find("Carousel")->gameObject();
+    auto* skins = skinCarousel->GetComponent<SkinSelectorOnCircularScroll>();
+    skins->characterSpotLight = Make("SpotLight");
+    skinCarousel->SetActive(false);
+    EXPECT_FALSE(skins->characterSpotLight->activeSelf());
+    skinCarousel->SetActive(true);
+    EXPECT_TRUE(skins->characterSpotLight->activeSelf());
+    StepFrames(1);
+    std::vector<float> phases;
+    for (const CircularScrollElement* slot : skinCarousel->GetComponent<CircularScroll>()->dragElements) {
+        const engine::Animator* animator = slot->GetComponentInChildren<engine::Animator>();
+        if (!animator) continue;  // four skins over five slots: one end shares its figure
+        const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName("Shop"));
+        phases.push_back(state.normalizedTime);
+    }
+    ASSERT_GE(phases.size(), 4u);
+    std::sort(phases.begin(), phases.end());
+    EXPECT_GT(phases.back() - phases.front(), 0.01f);
+    EXPECT_EQ(skins->selectedCharacter, &Purchases::PurchasesManager::Instance()->characters[0]);
 }
 
 }  // namespace
