@@ -154,7 +154,9 @@ TEST_F(HubAdsRulesTest, ASaveMeVideoClosedUnrewardedOrFailingToShowLetsTheCountD
         hub.OnClose(AdTypes::VIDEOREWARDED, "Sim Network", "save-me");
     });
     StepFrames(1);
-    EXPECT_TRUE(Run().pauseSaveMe);
+    // The paid video revives the car at the end of that frame and ends the offer's wait.
+    EXPECT_FALSE(GUIController::Instance()->IsPanelSaveMe());
+    EXPECT_FALSE(Run().pauseSaveMe);
 }
 
 TEST_F(HubAdsRulesTest, ABannerNeverMutesAndItsCloseArmsTheReturnInterstitialFiveSecondsLater) {
