@@ -560,9 +560,10 @@ void GUICallbacks::OnClickGPSaveMeVideo() {
 
 void GUICallbacks::OnGPSaveMeVideoComplete() {
     if (!SaveMeOfferOpen()) {
-        engine::Log::Info("GUICallbacks: the save-me video paid after the offer closed; nothing more happens");
+        engine::Log::Info("GUICallbacks: the save-me video paid with no offer open over a dead car; nothing happens");
         return;
     }
+    engine::Log::Info("GUICallbacks: the save-me video paid");
     const GameAttribute* race = GameAttribute::Instance();
     const std::string n = std::to_string(race->saveMeCount + 1);
     engine::Log::Debug("SaveMeCount{}", race->saveMeCount);

@@ -231,7 +231,8 @@ engine::Task GUIController::ResetTextAdd() {
     Show(textAdd, false);
     if (nextTextAdd.empty()) co_return;
     co_await engine::NextFrame{};
-    TextAdd(nextTextAdd, nextTextAddCoins);
+    // The label is hidden now: the queued pop-up starts as TextAdd would start it.
+    StartTextAdd(nextTextAdd, nextTextAddCoins);
     nextTextAdd.clear();
     nextTextAddCoins = false;
 }

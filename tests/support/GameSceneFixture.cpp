@@ -88,6 +88,14 @@ bool GameSceneFixture::WaitForRace(double seconds) {
 
 void GameSceneFixture::KillPlayer() { Race().life = 0.0f; }
 
+void GameSceneFixture::TapThroughNewRecord() {
+    StepFrames(1);
+    GUIController* gui = GUIController::Instance();
+    if (!gui || !gui->IsPanelInfoRecord()) return;
+    gui->CallMethod("ClosePanelInfoRecord");
+    StepFrames(1);
+}
+
 GameController& GameSceneFixture::Run() { return *GameController::Instance(); }
 
 GameAttribute& GameSceneFixture::Race() { return *GameAttribute::Instance(); }

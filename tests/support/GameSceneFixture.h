@@ -35,6 +35,9 @@ protected:
     bool WaitForRace(double seconds = 20.0);
     // The car has no life left.
     static void KillPlayer();
+    // After a race's end: a run that tied or beat the best shows the new-record screen first;
+    // a tap closes it and the end of the race goes on to the score panel.
+    void TapThroughNewRecord();
 
     static GameController& Run();
     static GameAttribute& Race();

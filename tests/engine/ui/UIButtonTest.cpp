@@ -111,12 +111,18 @@ TEST_F(UIButtonTest, ItTintsItsWidgetByState) {
     EXPECT_EQ(Tint(button), glm::vec4(1.0f));
 }
 
+TEST_F(UIButtonTest, ABindingWithoutATargetReachesTheNearestParentWithTheMethod) {
+    UIButton* button = Build(R"(, "onClick": [{"method": "OnPlay"}])");
+    input->Tap(kCentre);
+    StepFrames(3);
+    EXPECT_EQ(target->clickedBy, std::vector<UIButton*>{button});
+}
+
 TEST_F(UIButtonTest, ABindingToAMethodNobodyHasIsADataError) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(, "onClick": [{"target": ".", "method": "OnPaly"}])",
          "field 'UIButton.onClick[0]': no behaviour on 'Menu' has a method 'OnPaly'"},
         {R"(, "onClick": [{"target": "."}])", "field 'UIButton.onClick[0]': the binding names no method"},
-        {R"(, "onClick": [{"target": null, "method": "OnPlay"}])", "the binding names no object"},
     };
     for (const auto& [fields, message] : cases) {
         SCOPED_TRACE(fields);

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(PlayRace());
         KillPlayer();
         Run().ResetGame();
-        StepFrames(1);
+        TapThroughNewRecord();
         ASSERT_TRUE(GUIController::Instance()->IsPanelScore());
         StepSeconds(1.0);
     }

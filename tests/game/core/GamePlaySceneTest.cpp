@@ -77,7 +77,7 @@ TEST_F(GamePlaySceneTest, TheFirstRaceStartsByItselfAndItsTotalsAreSavedAtItsEnd
     Race().distance = 250.5f;
     KillPlayer();
     Run().ResetGame();
-    StepFrames(1);
+    TapThroughNewRecord();
 
     EXPECT_EQ(GameData::LoadCoin(), 112);
     EXPECT_EQ(GameData::LoadBill(), 3);

@@ -156,6 +156,10 @@ TEST_F(HubAdsRulesTest, ASaveMeVideoClosedUnrewardedOrFailingToShowLetsTheCountD
     });
     EXPECT_FALSE(Hub().saveMeVideoUnrewarded);
     EXPECT_TRUE(Hub().rewardedShow);
+    StepFrames(1);
+    // The paid video revives the car at the end of that frame and ends the offer's wait.
+    EXPECT_FALSE(GUIController::Instance()->IsPanelSaveMe());
+    EXPECT_FALSE(Run().pauseSaveMe);
 }
 
 TEST_F(HubAdsRulesTest, ABannerNeverMutesAndItsCloseArmsTheReturnInterstitialFiveSecondsLater) {

@@ -50,6 +50,7 @@ protected:
         ASSERT_TRUE(PlayRace());
         KillPlayer();
         Run().ResetGame();
+        TapThroughNewRecord();
         StepSeconds(1.0);  // the score panel's wait before its interstitial
         AdsAdvance(0.0);
     }
