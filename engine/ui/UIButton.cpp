@@ -49,7 +49,7 @@ void UIButton::OnClick() {
     // Nested deliveries (a handler clicking another button from code) restore the outer one.
     UIButton* const outer = current_;
     current_ = this;
-    onClick.Raise();
+    onClick.Raise(gameObject());
     current_ = outer;
 }
 
@@ -60,6 +60,6 @@ void UIButton::OnDisable() {
     Tint();
 }
 
-void UIButton::CheckLoaded(LoadContext& ctx) const { onClick.Check(ctx, "onClick"); }
+void UIButton::CheckLoaded(LoadContext& ctx) const { onClick.Check(ctx, "onClick", gameObject()); }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 
 // What a widget announces (a click, a back key, a finished tween): code listens through
@@ -17,6 +18,9 @@ class GameObject;
 // behaviours registered (RegisterMethod, the table Invoke reads). Bindings run first, in
 // their order, then the Event's handlers. In data it is the list of bindings:
 //   "onClick": [{"target": "GUI", "method": "OnPlay"}]
+// A binding without a target goes to the nearest of the announcing widget's object and its
+// parents that has the method, so a prefab's buttons can reach the handlers of whatever
+// object the prefab is placed under: {"method": "OnClickPlay"}.
 class UINotification {
 public:
     struct Binding {
@@ -37,12 +41,21 @@ public:
         event.Remove(std::forward<A>(args)...);
     }
 
-    // Bindings whose object is gone are skipped.
-    void Raise();
+    // Bindings whose object is gone are skipped; `from` is the announcing object, where a
+    // binding without a target starts looking.
+    void Raise(GameObject* from = nullptr);
 
     // For the owner's CheckLoaded: every binding names an object with a behaviour that has
-    // its method; the error names `field` and the binding.
-    void Check(LoadContext& ctx, const std::string& field) const;
+    // its method; the error names `field` and the binding. A binding without a target must
+    // find its method from `from` up; inside a prefab file one that finds none is left to the
+    // file the prefab is placed in (CheckBubbling there).
+    void Check(LoadContext& ctx, const std::string& field, const GameObject* from = nullptr) const;
+    // The bindings without a target find their method from `from` up (the whole tree built).
+    void CheckBubbling(LoadContext& ctx, const std::string& field, const GameObject& from) const;
+
+    // The behaviour that takes a binding without a target raised from `from`: the nearest of
+    // `from` and its parents with the method; null for none.
+    static Behaviour* BubbleTarget(const GameObject& from, const std::string& method);
 };
 
 template <>

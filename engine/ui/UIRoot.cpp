@@ -1,5 +1,8 @@
 #include "engine/ui/UIRoot.h"
 
+#include "engine/data/ObjectPath.h"
+#include "engine/ui/UIButton.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -63,6 +66,13 @@ void UIRoot::CheckLoaded(LoadContext& ctx) const {
     if (minimumHeight_ > maximumHeight_) {
         ctx.field += ".minimumHeight";
         ctx.Fail("must not be above maximumHeight");
+    }
+    // Buttons inside prefabs reach the handlers above them only once the tree is whole.
+    for (const UIButton* button : gameObject()->GetComponentsInChildren<UIButton>(true)) {
+        LoadContext at = ctx;
+        at.objectPath = ObjectPath::Of(*button->gameObject());
+        at.field = "UIButton";
+        button->onClick.CheckBubbling(at, "onClick", *button->gameObject());
     }
 }
 

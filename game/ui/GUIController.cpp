@@ -38,6 +38,8 @@ GUIController::GUIController() {
     RegisterMethod("OnDialogCancel", [] { Dialog::OnDialogCancel(); });
     RegisterMethod("OnPlayerTapsBoxRewardPanel", [this] { OnPlayerTapsBoxRewardPanel(); });
     RegisterTask("DisableCountDown", [this] { return DisableCountDown(); });
+    // A tap on the new-record screen closes it; the score panel opens the frame after.
+    RegisterMethod("ClosePanelInfoRecord", [this] { SetActiveIfPresent(panelInfoRecord, false); });
 }
 
 void GUIController::Awake() {
