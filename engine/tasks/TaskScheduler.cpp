@@ -133,11 +133,15 @@ void TaskScheduler::Stop(const TaskHandle& handle) {
 }
 
 void TaskScheduler::StopByName(Behaviour* owner, std::string_view name) {
-    if (owner->ownedTasks_.empty()) return;
-    const std::vector<TaskState*> owned = owner->ownedTasks_;  // stopping edits the list
-    for (TaskState* s : owned)
-        // Children run under their parent's label; stopping the parent takes them along.
-        if (!s->finished && s->startedByName && s->name == name && !s->parent) StopState(s);
+    // Stopping one takes it and its awaited child out of the list, so the search starts over
+    // after each instead of walking a copy (a stop by name must not allocate).
+    const auto next = [&]() -> TaskState* {
+        for (TaskState* s : owner->ownedTasks_)
+            // Children run under their parent's label; stopping the parent takes them along.
+            if (!s->finished && s->startedByName && s->name == name && !s->parent) return s;
+        return nullptr;
+    };
+    while (TaskState* s = next()) StopState(s);
 }
 
 void TaskScheduler::StopAll(Behaviour* owner) {

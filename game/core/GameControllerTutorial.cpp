@@ -240,7 +240,8 @@ void GameController::TutorialGUIStep(TutorialStep& step) {
 
 // The player's input waits only while the tutorial's police car closes in and its pointer can
 // say so; otherwise (no pool, no car yet, a car that stopped unhit, no pointer) the player
-// drives on, so nothing can hold the car without input.
+// drives on. Nor does it wait while an obstacle holds the car: the held car would never be
+// reached, and without input it could never leave the obstacle.
 void GameController::TutorialEnemyStep(TutorialStep& step) {
     Controller* car = GetPlayerController();
     ControllerEnemyRandom* police = enemyRandInitialized && !enemyRandom.empty() ? enemyRandom.front() : nullptr;
@@ -248,7 +249,7 @@ void GameController::TutorialEnemyStep(TutorialStep& step) {
     const bool closingIn = running && police->IsReachingPlayer();
     if (!running || closingIn || !step.gui || !car) {
         if (car) {
-            if (closingIn && step.gui)
+            if (closingIn && step.gui && !car->IsTutorialObstacleNear())
                 car->BlockInput();
             else
                 car->EnableInput();

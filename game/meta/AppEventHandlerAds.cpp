@@ -59,9 +59,6 @@ AppEventHandler::RewardZone ZoneOf(const std::string& zoneId) {
     return AppEventHandler::RewardZone::Other;
 }
 
-// TEMP until the pause panel's resume count-down lands.
-bool Resuming(const GUIController*) { return false; }
-
 bool OnAndroid() { return engine::Application::platform() == engine::RuntimePlatform::Android; }
 
 }  // namespace
@@ -224,7 +221,7 @@ bool AppEventHandler::FocusRuleAllows(bool focus) const {
     const MainMenuSceneController* menu = MainMenuSceneController::Instance();
     const bool busy = race->isPlaying || (menu && menu->IsAnimation()) || (gui && gui->PlayerIsOnPremiunScreen());
     if (!busy) return focus;
-    return race->isPlaying && race->pause && !Resuming(gui) && focus;
+    return race->isPlaying && race->pause && !(gui && gui->IsResuming()) && focus;
 }
 
 void AppEventHandler::OnApplicationFocus(bool focus) {

@@ -3,19 +3,29 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Reflect.h"
 
-// The daily mission: four digit symbols to pick up on the road before the deadline.
-// Grown so far: the state as saved and the symbol tests and collection the pickups use;
-// the renewal of an expired mission, the reward marked paid; the reward ladder comes with
-// the mission panels.
+// The daily mission: four digit symbols to pick up on the road before the next 03:00 local
+// time, paid from a reward ladder that climbs with every completed day and falls back to its
+// first step when a day is missed. The whole state lives in the preferences, so a mission
+// outlasts restarts; times are engine::Clock's local ticks.
 class DailyMission : public engine::Behaviour {
     BV_COMPONENT(DailyMission)
 public:
+    enum class RewardType { Coin = 0, Box = 1, Bill = 2 };
+    struct Reward {
+        BV_STRUCT(Reward)
+        RewardType item = RewardType::Coin;
+        int amount = 0;
+    };
+
     static DailyMission* instance;
 
+    std::vector<Reward> rewards;
+    Reward currentReward;
     std::string symbol1 = "0";
     std::string symbol2 = "0";
     std::string symbol3 = "0";
@@ -31,7 +41,7 @@ public:
     bool IsSymbolInMission(const std::string& symbol) const;
     // At least one slot holds the symbol and every slot holding it is collected.
     bool IsSymbolCompleted(const std::string& symbol) const;
-    // Collects the first slot holding the symbol that is not yet collected.
+    // Collects the first slot holding the symbol that is not yet collected (saved at once).
     void CompleteSymbol(const std::string& symbol);
     bool IsDailyMissionDone() const;
     // The saved symbols and their collected flags.
@@ -43,19 +53,31 @@ public:
     static bool GetSymbolDone2();
     static bool GetSymbolDone3();
     static bool GetSymbolDone4();
+    // Set, saved and flushed.
+    void SetSymbolDone1(bool done);
+    void SetSymbolDone2(bool done);
+    void SetSymbolDone3(bool done);
+    void SetSymbolDone4(bool done);
     // The saved "DailyMissionRewardDone".
     static bool IsDailyMissionRewardDone();
-    // Marks the reward paid (saved at once) and shows it on the reward overlay; the callers
-    // pay only a done mission whose reward is not paid yet.
+    const Reward& GetReward() const { return currentReward; }
+    // Pays the current reward: the paid flag and the credit reach the disk in one flush, so a
+    // kill anywhere pays once. A past deadline then renews the mission at once.
     void GiveReward();
-    // A mission past its deadline is replaced by a new one.
+    // A past deadline renews the mission, unless it is done and unpaid: then only GiveReward does.
     void CheckTimeDailyMission();
-    // Only when every symbol is collected or the deadline has passed: four new symbols
-    // until the next 03:00 local time, none collected, the reward not yet paid.
+    // Only when every symbol is collected or the deadline has passed: the next deadline, the
+    // ladder's step, four new symbols, the reward not yet paid.
     void NewMission();
+    // Zero once the deadline has passed; ticks.
+    std::int64_t GetTimeLeft() const;
+    // "HH:MM:SS".
+    std::string GetTimeLeftStr() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     struct Slot {
@@ -64,4 +86,13 @@ private:
     };
     std::array<Slot, 4> Slots();
     std::array<Slot, 4> Slots() const;
+    void SaveSymbolDone(int slot, bool done);
+    // NewMission without its guard.
+    void StartNewMission();
+    bool SymbolsValid() const;
+    bool DoneAndUnpaid() const;
+    // A deadline further ahead than a day means the clock went back: it counts from now.
+    void RederiveDeadlineIfAhead();
+    // The saved ladder step, clamped to the ladder.
+    int StoredStep() const;
 };

@@ -220,6 +220,38 @@ void ShopCharacter::CheckLoaded(engine::LoadContext& ctx) const {
         for (std::size_t i = 0; i < table->size(); ++i) check((*table)[i], std::string(name) + "[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i < missionPrice.size(); ++i)
         check(ItemData{missionPrice[i], Purchases::CurrencyType::Coin}, ".missionPrice[" + std::to_string(i) + "]");
+    CheckUpgradeLadders(catalogue, ctx);
+}
+
+// The garage draws a mark per level up to the shop's mark count and prices every level below
+// a vehicle's highest.
+void ShopCharacter::CheckUpgradeLadders(const Purchases::PurchasesManager& catalogue, engine::LoadContext& ctx) const {
+    struct Ladder {
+        const char* name;
+        const char* marksField;
+        const char* pricesField;
+        int marks;
+        const std::vector<ItemData>* prices;
+        int Purchases::VehicleData::*maxLevel;
+    };
+    const Ladder ladders[] = {{"nitro", ".NitroMaxLevel", ".nitroLevels", NitroMaxLevel, &nitroLevels, &Purchases::VehicleData::nitroMaxLevel},
+                              {"shield", ".ShieldMaxLevel", ".shieldLevels", ShieldMaxLevel, &shieldLevels, &Purchases::VehicleData::shieldMaxLevel},
+                              {"multScore", ".MultiplierMaxLevel", ".multScoreLevels", MultiplierMaxLevel, &multScoreLevels,
+                               &Purchases::VehicleData::scoreMultiplierMaxLevel}};
+    for (const Purchases::VehicleData& vehicle : catalogue.vehicles)
+        for (const Ladder& ladder : ladders) {
+            const int highest = vehicle.*ladder.maxLevel;
+            if (highest > ladder.marks) {
+                ctx.field += ladder.marksField;
+                ctx.Fail("vehicle '" + vehicle.id + "' reaches " + ladder.name + " level " + std::to_string(highest) +
+                         ", above the " + std::to_string(ladder.marks) + " marks of its row");
+            }
+            if (highest > static_cast<int>(ladder.prices->size())) {
+                ctx.field += ladder.pricesField;
+                ctx.Fail("vehicle '" + vehicle.id + "' reaches " + ladder.name + " level " + std::to_string(highest) +
+                         " but the price table holds " + std::to_string(ladder.prices->size()) + " levels");
+            }
+        }
 }
 
 BV_REFLECT_STRUCT(ShopCharacter::ItemData, BV_FIELD(ShopCharacter::ItemData, price),

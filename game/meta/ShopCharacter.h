@@ -195,6 +195,7 @@ public:
     void OnDestroy() override;
     // The price tables the shop cannot run without, and prices the buy-more dialog can cover.
     void CheckLoaded(engine::LoadContext& ctx) const;
+    void CheckUpgradeLadders(const Purchases::PurchasesManager& catalogue, engine::LoadContext& ctx) const;
 
 private:
     // The three consumables share their steps; each names its count, price and texts.

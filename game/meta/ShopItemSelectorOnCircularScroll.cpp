@@ -34,24 +34,25 @@ engine::UIWidget* WidgetOf(engine::GameObject* go) { return go ? go->GetComponen
 
 }  // namespace
 
-int ShopItemSelectorOnCircularScroll::ElementsCount() const { return static_cast<int>(Entries().size()); }
+int ShopItemSelectorOnCircularScroll::ElementsCount() const { return EntryCount(); }
 
 int ShopItemSelectorOnCircularScroll::SelectedElementIndex() const { return SavedSelection(); }
 
 int ShopItemSelectorOnCircularScroll::LookUp(int indexInShop) const {
-    const std::vector<Purchases::PurchaseInfo*> entries = Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i]->ShopInfo().IndexInShop == indexInShop) return static_cast<int>(i);
+    for (int i = 0; i < EntryCount(); ++i)
+        if (EntryAt(i).ShopInfo().IndexInShop == indexInShop) return i;
     return -1;
 }
 
 void ShopItemSelectorOnCircularScroll::OnElementChangedIndex(CircularScrollElement* slot) {
     const int index = LookUp(slot->Index);
     if (index < 0) return;
-    Purchases::ShopInfo& shop = Entries()[static_cast<std::size_t>(index)]->ShopInfo();
+    Purchases::ShopInfo& shop = EntryAt(index).ShopInfo();
     engine::GameObject* model = shop.Model();
     engine::Transform* place = slot->transform();
-    for (engine::Transform* child : std::vector<engine::Transform*>(place->children())) {
+    // Backwards, as each detached child leaves the list.
+    for (int i = place->childCount() - 1; i >= 0; --i) {
+        engine::Transform* child = place->GetChild(i);
         if (child->gameObject()->name == "Pedestal") continue;
         child->gameObject()->SetActive(false);
         child->SetParent(nullptr);
@@ -78,7 +79,7 @@ void ShopItemSelectorOnCircularScroll::ShowSelected(bool selected) {
 void ShopItemSelectorOnCircularScroll::OnSelectedElementChanged(CircularScrollElement* slot) {
     selectedIndex_ = slot ? LookUp(slot->Index) : -1;
     if (selectedIndex_ < 0) return;
-    Purchases::PurchaseInfo& entry = *Entries()[static_cast<std::size_t>(selectedIndex_)];
+    Purchases::PurchaseInfo& entry = EntryAt(selectedIndex_);
     if (itemName) itemName->SetText(entry.Name());
     if (entry.IsUnlocked()) {
         Show(newItemSprite, false);
@@ -130,7 +131,7 @@ void ShopItemSelectorOnCircularScroll::Buy() {
 // Answers only the purchase this adapter started, and only while that entry is still centred.
 void ShopItemSelectorOnCircularScroll::OnUnlocked() {
     const int bought = buyingIndex_;
-    if (bought < 0 || !Entries()[static_cast<std::size_t>(bought)]->IsUnlocked()) return;
+    if (bought < 0 || !EntryAt(bought).IsUnlocked()) return;
     UnlockNotification().Remove(this, &ShopItemSelectorOnCircularScroll::OnUnlocked);
     buyingIndex_ = -1;
     if (bought != selectedIndex_) return;

@@ -45,7 +45,8 @@ public:
     void OnDisable() override;
 
 protected:
-    virtual std::vector<Purchases::PurchaseInfo*> Entries() const = 0;
+    virtual int EntryCount() const = 0;
+    virtual Purchases::PurchaseInfo& EntryAt(int catalogueIndex) const = 0;
     virtual bool IsCurrentSelection(int catalogueIndex) const = 0;
     virtual int SavedSelection() const = 0;
     virtual void RefreshPrices() = 0;

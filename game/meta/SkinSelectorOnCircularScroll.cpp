@@ -21,10 +21,12 @@ SkinSelectorOnCircularScroll::SkinSelectorOnCircularScroll() {
     RegisterMethod("SelectCharacter", [this] { SelectCharacter(); });
 }
 
-std::vector<Purchases::PurchaseInfo*> SkinSelectorOnCircularScroll::Entries() const {
-    std::vector<Purchases::PurchaseInfo*> entries;
-    for (Purchases::CharacterData& skin : Purchases::PurchasesManager::Instance()->Characters()) entries.push_back(&skin);
-    return entries;
+int SkinSelectorOnCircularScroll::EntryCount() const {
+    return static_cast<int>(Purchases::PurchasesManager::Instance()->Characters().size());
+}
+
+Purchases::PurchaseInfo& SkinSelectorOnCircularScroll::EntryAt(int catalogueIndex) const {
+    return Purchases::PurchasesManager::Instance()->Characters()[static_cast<std::size_t>(catalogueIndex)];
 }
 
 bool SkinSelectorOnCircularScroll::IsCurrentSelection(int catalogueIndex) const {

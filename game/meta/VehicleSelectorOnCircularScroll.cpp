@@ -9,10 +9,12 @@ VehicleSelectorOnCircularScroll::VehicleSelectorOnCircularScroll() {
     RegisterMethod("SelectVehicle", [this] { SelectVehicle(); });
 }
 
-std::vector<Purchases::PurchaseInfo*> VehicleSelectorOnCircularScroll::Entries() const {
-    std::vector<Purchases::PurchaseInfo*> entries;
-    for (Purchases::VehicleData& vehicle : Purchases::PurchasesManager::Instance()->Vehicles()) entries.push_back(&vehicle);
-    return entries;
+int VehicleSelectorOnCircularScroll::EntryCount() const {
+    return static_cast<int>(Purchases::PurchasesManager::Instance()->Vehicles().size());
+}
+
+Purchases::PurchaseInfo& VehicleSelectorOnCircularScroll::EntryAt(int catalogueIndex) const {
+    return Purchases::PurchasesManager::Instance()->Vehicles()[static_cast<std::size_t>(catalogueIndex)];
 }
 
 bool VehicleSelectorOnCircularScroll::IsCurrentSelection(int catalogueIndex) const {

@@ -24,7 +24,8 @@ public:
     void SelectVehicle() { Select(); }
 
 protected:
-    std::vector<Purchases::PurchaseInfo*> Entries() const override;
+    int EntryCount() const override;
+    Purchases::PurchaseInfo& EntryAt(int catalogueIndex) const override;
     bool IsCurrentSelection(int catalogueIndex) const override;
     int SavedSelection() const override;
     void RefreshPrices() override;

@@ -32,9 +32,8 @@ void BombLauncher::RemoveTimers() {
     if (auto* timers = Orvane::Timer::TimerManager::Instance()) timers->RemoveAllTimersFrom(this);
 }
 
-void BombLauncher::AddStepTimer(void (BombLauncher::*step)()) {
-    if (auto* timers = Orvane::Timer::TimerManager::Instance())
-        timers->AddTimer(kStepSeconds, [this, step] { (this->*step)(); }, this, false);
+void BombLauncher::AddStepTimer(Orvane::Timer::TimeOutEventHandler step) {
+    if (auto* timers = Orvane::Timer::TimerManager::Instance()) timers->AddTimer(kStepSeconds, std::move(step), this, false);
 }
 
 void BombLauncher::StartBehaviour() {
@@ -63,13 +62,13 @@ void BombLauncher::StopBehaviour() {
     bombLaunchingOrdered = false;
     triggerAnimationOnLauncher(kLaunched);
     RemoveTimers();
-    AddStepTimer(&BombLauncher::disableBomb);
+    AddStepTimer([this] { disableBomb(); });
 }
 
 void BombLauncher::prepareBomb() {
     if (!HeldBomb()) setBombAtLaunchPosition();
     triggerAnimation(kArmed);
-    AddStepTimer(&BombLauncher::OnBombArmed);
+    AddStepTimer([this] { OnBombArmed(); });
 }
 
 void BombLauncher::OnBombArmed() {
@@ -93,7 +92,7 @@ void BombLauncher::launchBomb() {
     // While the bomb still counts as held, so its own animation hears the launch.
     triggerAnimation(kLaunched);
     bomb = nullptr;
-    AddStepTimer(&BombLauncher::prepareBomb);
+    AddStepTimer([this] { prepareBomb(); });
 }
 
 void BombLauncher::triggerAnimation(std::string_view trigger) {

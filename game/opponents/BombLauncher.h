@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/data/Reflect.h"
+#include "game/core/services/TimeOutEventHandler.h"
 
 namespace engine {
 class Animator;
@@ -56,7 +57,8 @@ public:
 
 protected:
     void setBombAtLaunchPosition();
-    void AddStepTimer(void (BombLauncher::*step)());
+    // A 0.4 s step of the cycle; the lambdas capture only `this`, so no handler needs the heap.
+    void AddStepTimer(Orvane::Timer::TimeOutEventHandler step);
     void triggerAnimationOnLauncher(std::string_view trigger);
     // Lets the held bomb go where it is; true when there was one.
     bool Release();

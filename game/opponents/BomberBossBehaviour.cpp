@@ -40,8 +40,8 @@ float BomberBossBehaviour::Evaluate(const engine::AnimationCurve& curve) const {
     return curve.Evaluate(static_cast<float>(difficulty));
 }
 
-void BomberBossBehaviour::AddTimer(float seconds, void (BomberBossBehaviour::*callback)()) {
-    if (auto* timers = timerManager.get()) timers->AddTimer(seconds, [this, callback] { (this->*callback)(); }, this, false);
+void BomberBossBehaviour::AddTimer(float seconds, Orvane::Timer::TimeOutEventHandler callback) {
+    if (auto* timers = timerManager.get()) timers->AddTimer(seconds, std::move(callback), this, false);
 }
 
 void BomberBossBehaviour::SetFlightEffects(bool on) {
@@ -86,15 +86,15 @@ void BomberBossBehaviour::StartBehaviour() {
     if (movementController) movementController->SetSpeedMultiplier(1.0f);
     if (perception) perception->OnEnemyReachedMinimunDistanceToPlayer.Remove(this, &BomberBossBehaviour::StartBehaviour);
     if (bombLauncher) bombLauncher->StartBehaviour();
-    AddTimer(Evaluate(bossDurationOverDifficultyLevel), &BomberBossBehaviour::OnBossMaximunTimeReached);
-    AddTimer(Evaluate(timeBetweenBombLaunchesOverDifficultyLevel), &BomberBossBehaviour::launchBomb);
+    AddTimer(Evaluate(bossDurationOverDifficultyLevel), [this] { OnBossMaximunTimeReached(); });
+    AddTimer(Evaluate(timeBetweenBombLaunchesOverDifficultyLevel), [this] { launchBomb(); });
     bossStarted = true;
 }
 
 void BomberBossBehaviour::launchBomb() {
     if (bossDefeated) return;
     if (bombLauncher && !bombLauncher->IsItemBelow()) bombLauncher->OrderBombLaunching();
-    AddTimer(Evaluate(timeBetweenBombLaunchesOverDifficultyLevel), &BomberBossBehaviour::launchBomb);
+    AddTimer(Evaluate(timeBetweenBombLaunchesOverDifficultyLevel), [this] { launchBomb(); });
 }
 
 void BomberBossBehaviour::OnBossMaximunTimeReached() {
@@ -110,7 +110,7 @@ void BomberBossBehaviour::FleeFromPlayer() {
     SetFlightEffects(true);
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play("FleeFromPlayer");
     rewardPending_ = true;
-    AddTimer(kRewardDelay, &BomberBossBehaviour::DropReward);
+    AddTimer(kRewardDelay, [this] { DropReward(); });
     if (movementController) movementController->SetSpeedMultiplier(kFlightMultiplier);
 }
 
@@ -192,7 +192,7 @@ void BomberBossBehaviour::CheckLoaded(engine::LoadContext& ctx) const {
     }
     auto requirePart = [&](bool present, const char* part) {
         if (present) return;
-        ctx.Fail(std::string("the boss needs a ") + part + " on its object");
+        ctx.Fail(std::string("the boss needs its ") + part + " on its object");
     };
     requirePart(GetComponent<RandomMovementBehaviour>() != nullptr, "RandomMovementBehaviour");
     requirePart(GetComponent<MovementController>() != nullptr, "MovementController");

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/data/PrefabRef.h"
 #include "engine/data/Reflect.h"
+#include "game/core/services/TimeOutEventHandler.h"
 #include "game/opponents/BossBehaviour.h"
 
 class BombLauncher;
@@ -73,7 +74,8 @@ private:
     void behaviourFinished();
     void Stop();
     void DropReward();
-    void AddTimer(float seconds, void (BomberBossBehaviour::*callback)());
+    // Lambdas that capture only `this`: small enough for the handler to hold without the heap.
+    void AddTimer(float seconds, Orvane::Timer::TimeOutEventHandler callback);
     void SetFlightEffects(bool on);
     float Evaluate(const engine::AnimationCurve& curve) const;
 

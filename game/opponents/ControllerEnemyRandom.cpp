@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/LoadContext.h"
@@ -317,14 +318,15 @@ engine::Task ControllerEnemyRandom::UseAbsorb(int k) {
     if (k > 0) co_await engine::WaitForSeconds{static_cast<float>(k) * kCoinGap};
     engine::GameObject* coin = giveCoin[static_cast<std::size_t>(k)];
     engine::Transform* flight = coin->transform();
-    Controller* player = Player();
+    // The player's car may be replaced while a coin flies: the flight then just ends.
+    engine::Handle<Controller> player = Player();
     const GameAttribute* race = GameAttribute::Instance();
     if (player && race) {
         const glm::vec3 shrink = flight->localScale() / 10.0f;
         if (player->particles) player->particles->EnableEnemyCoin(flight->position() + glm::vec3(0.0f, 0.0f, 2.0f));
         float speed = 0.0f;
         const float limit = 2.0f * race->speed;
-        while (engine::Time::time() - started < kCoinFlightLimit) {
+        while (player && engine::Time::time() - started < kCoinFlightLimit) {
             const glm::vec3 target = player->transform()->position() + glm::vec3(0.0f, kCoinLift, 0.0f);
             const float factor = std::clamp(speed * engine::Time::smoothDeltaTime(), 0.0f, 1.0f);
             flight->SetPosition(glm::mix(flight->position(), target, factor));

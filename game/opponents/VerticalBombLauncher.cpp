@@ -24,14 +24,14 @@ void VerticalBombLauncher::launchBomb() {
     bombFalling = held->transform();
     held->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     bomb = nullptr;
-    AddStepTimer(&BombLauncher::prepareBomb);
+    AddStepTimer([this] { prepareBomb(); });
 }
 
 void VerticalBombLauncher::prepareBomb() {
     if (!HeldBomb()) setBombAtLaunchPosition();
     triggerAnimation(kArmed);
     triggerAnimationOnLauncher(kArmed);
-    AddStepTimer(&BombLauncher::OnBombArmed);
+    AddStepTimer([this] { OnBombArmed(); });
 }
 
 void VerticalBombLauncher::triggerAnimation(std::string_view) {

@@ -5,6 +5,7 @@
 #include "engine/data/PrefabRef.h"
 #include "game/core/GameController.h"
 #include "game/core/services/Audio.h"
+#include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
 #include "game/opponents/BossManager.h"
 #include "game/player/Controller.h"
@@ -37,6 +38,8 @@ engine::GameObject* BossRaceFixture::Copy(const std::string& prefab, const glm::
     made->SetActive(true);
     return made;
 }
+
+std::string BossRaceFixture::Ftue() { return GameData::IsFirstTimeUse() ? "_ftue" : ""; }
 
 bool BossRaceFixture::Playing(const char* clip) { return SoundManager::Instance()->GetAudioWithName(clip)->IsPlaying(); }
 

@@ -30,6 +30,8 @@ protected:
     // A copy of a shipped prefab at `at`, active.
     static engine::GameObject* Copy(const std::string& prefab, const glm::vec3& at);
 
+    // The suffix of the analytics labels while the first-time use is on.
+    static std::string Ftue();
     static bool Playing(const char* clip);
     static void StopSound(const char* clip);
 };

@@ -5,7 +5,10 @@
 
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/data/SceneLoader.h"
 #include "game/core/GameController.h"
+#include "game/core/track/ActiveObstacleList.h"
+#include "game/core/track/PatternSystem.h"
 #include "game/opponents/ControllerEnemyRandom.h"
 #include "game/opponents/EnemyManager.h"
 #include "game/player/Controller.h"
@@ -181,6 +184,26 @@ TEST_F(TutorialHintsTest, OnlyTheCurrentStepsHintShows) {
     EXPECT_FALSE(Shown("nitro"));
 }
 
+TEST_F(TutorialHintsTest, AHintWithoutAWidgetIsOnlySwitchedOnAndOff) {
+    for (const char* id : {"left", "right", "jump"}) {
+        SCOPED_TRACE(id);
+        Run().TutorialInit();
+        engine::GameObject* bare = Make(std::string("Bare") + id, Step(id).gui->transform()->parent());
+        bare->SetActive(false);
+        Step(id).gui = bare;
+        ReachStep(id);
+        Car().positionStand = std::string(id) == "right" ? Lane::Left : Lane::Middle;
+        Frames(3);
+        EXPECT_TRUE(bare->activeSelf());
+        EXPECT_TRUE(BackAndTextOn());
+        Car().positionStand = std::string(id) == "right" ? Lane::Right : Lane::Left;
+        if (Index(id) < 2) {
+            Frames(1);
+            EXPECT_FALSE(bare->activeSelf());
+        }
+    }
+}
+
 TEST_F(TutorialHintsTest, WithNoTutorialOrAllStepsDoneOnlyThePanelIsSwitchedOff) {
     for (const int step : {9999999, static_cast<int>(Run().tutorialSteps.size())}) {
         SCOPED_TRACE(step);
@@ -213,9 +236,23 @@ protected:
         for (engine::GameObject* car : EnemyManager::Instance()->GetAllRandomEnemies())
             Run().enemyRandom.push_back(car->GetComponent<ControllerEnemyRandom>());
         ASSERT_FALSE(Run().enemyRandom.empty());
+        Barrier() = engine::SceneLoader::BuildPrefab(*Car().gameObject()->scene(), "prefabs/track/items/Barrier.json");
+        Barrier()->transform()->SetPosition({100.0f, 0.0f, 0.0f});  // off the road until a case needs it
+        StepFrames(1);  // its Start finds its box
     }
     static ControllerEnemyRandom& Police() { return *Run().enemyRandom.front(); }
     static bool InputOn() { return Car().keyInput && Car().touchInput; }
+    // The shipped barrier made in SetUp, moved just ahead of the car in its lane and put on the
+    // road's list of obstacles.
+    static void ObstacleAheadOfTheCar() {
+        const glm::vec3 at = Car().transform()->position();
+        Barrier()->transform()->SetPosition({at.x, 0.0f, Car().GetBoxMax().z + 2.0f});
+        PatternSystem::Instance()->GetActiveObstacles().Add(Barrier());
+    }
+    static engine::GameObject*& Barrier() {
+        static engine::GameObject* barrier = nullptr;
+        return barrier;
+    }
     static void PlacePolice(float dx) {
         glm::vec3 p = Car().transform()->position();
         p.x += dx;
@@ -237,6 +274,11 @@ TEST_F(TutorialEnemyHintTest, TheInputWaitsOnlyWhileThePoliceCarClosesInWithItsP
         {"closing in", [] { Police().running = true; Police().reachingPlayer = true; }, false, false},
         {"reached the player", [] { Police().running = true; Police().reachingPlayer = false; }, true, true},
         {"stopped", [] { Police().running = false; }, true, false},
+        {"closing in while an obstacle holds the car", [] {
+             Police().running = true;
+             Police().reachingPlayer = true;
+             ObstacleAheadOfTheCar();
+         }, true, false},
         {"closing in, no pointer", [] {
              Police().running = true;
              Police().reachingPlayer = true;
@@ -255,6 +297,7 @@ TEST_F(TutorialEnemyHintTest, TheInputWaitsOnlyWhileThePoliceCarClosesInWithItsP
         EXPECT_EQ(pointer->activeSelf(), c.hintShown);
         EXPECT_EQ(BackAndTextOn(), c.hintShown);
         // Undo the case's arrangement for the next.
+        PatternSystem::Instance()->GetActiveObstacles().Remove(Barrier());
         Run().enemyRandInitialized = true;
         Run().enemyRandom = {EnemyManager::Instance()->GetAllRandomEnemies().front()->GetComponent<ControllerEnemyRandom>()};
         Police().running = false;

@@ -103,6 +103,7 @@ TEST_P(HubRewardZoneTest, ARewardIsPaidByItsZone) {
     LoadMenu();
     if (row.saveMeOpen) {
         StartRace();
+        testing_support::GameSceneFixture::Race().ageless = false;
         KillPlayer();
         GUIController::Instance()->SaveMeOn(0.0f);
     }
@@ -114,7 +115,8 @@ TEST_P(HubRewardZoneTest, ARewardIsPaidByItsZone) {
     StepSeconds(0.12);
     EXPECT_EQ(GameData::LoadCoin(), coins + row.coins * Shop().freeCoins);
     EXPECT_EQ(GameData::LoadFreeBoxCount(), boxes + row.freeBoxes);
-    EXPECT_EQ(log.Contains("the save-me video paid"), row.saveMePaid) << log.Text();
+    // The save-me video's completion reports the save-me it pays for.
+    EXPECT_EQ(log.Contains("Analytics event: \"SaveMe_"), row.saveMePaid) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, HubRewardZoneTest,
@@ -146,13 +148,14 @@ TEST_F(HubAdsRulesTest, ASaveMeVideoClosedUnrewardedOrFailingToShowLetsTheCountD
         StepFrames(1);
         EXPECT_FALSE(Run().pauseSaveMe);
     }
-    // A rewarded one leaves the count-down to the save-me it pays for.
-    Run().PauseSaveMeCountDown();
+    // A rewarded one is no failed video: the save-me it pays for takes over.
     FromPluginThread([](AppEventHandler& hub) {
         hub.OnShow(AdTypes::VIDEOREWARDED, "Sim Network", "save-me");
         hub.OnReward(AdTypes::VIDEOREWARDED, "Sim Network", "save-me");
         hub.OnClose(AdTypes::VIDEOREWARDED, "Sim Network", "save-me");
     });
+    EXPECT_FALSE(Hub().saveMeVideoUnrewarded);
+    EXPECT_TRUE(Hub().rewardedShow);
     StepFrames(1);
     // The paid video revives the car at the end of that frame and ends the offer's wait.
     EXPECT_FALSE(GUIController::Instance()->IsPanelSaveMe());
@@ -215,7 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
         FocusRow{"WithNoAds", [](HubAdsRulesTest&) { GameData::SaveNoAds(true); }, true, ""},
         FocusRow{"InARunningRace", [](HubAdsRulesTest& t) { static_cast<HubFocusTest&>(t).Race(false); }, true, ""},
         FocusRow{"InAPausedRace", [](HubAdsRulesTest& t) { static_cast<HubFocusTest&>(t).Race(true); }, true,
-                 "application-did-become-active"}),
+                 "application-did-become-active"},
+        FocusRow{"InAPausedRaceWhileItResumes",
+                 [](HubAdsRulesTest& t) {
+                     static_cast<HubFocusTest&>(t).Race(true);
+                     GUIController::Instance()->resuming = true;
+                 },
+                 true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HubAdsRulesTest, TheFocusWithinTwoSecondsOfStartUpShowsNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Clock.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
@@ -101,8 +102,9 @@ struct SavedMissionCase {
 
 class CollectMissionLoadTest : public ShopTest, public ::testing::WithParamInterface<SavedMissionCase> {};
 
-// The shipped scene lists three collect missions.
+// The shipped scene lists three collect missions; an index beyond them reads as the nearest.
 TEST_P(CollectMissionLoadTest, TheSavedMissionIsCurrentWhenTheListHasIt) {
+    GameData::SaveTimeCollectMission(engine::Clock::LocalNowTicks() + engine::Clock::TicksPerDay);
     GameData::SaveCollectMission(GetParam().saved);
     GameData::SaveCollectAmount(4);
     LoadMenu();
@@ -112,7 +114,7 @@ TEST_P(CollectMissionLoadTest, TheSavedMissionIsCurrentWhenTheListHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, CollectMissionLoadTest,
-                         ::testing::Values(SavedMissionCase{0, 0}, SavedMissionCase{2, 2}, SavedMissionCase{3, -1},
+                         ::testing::Values(SavedMissionCase{0, 0}, SavedMissionCase{2, 2}, SavedMissionCase{3, 2},
                                            SavedMissionCase{-5, -1}));
 
 }  // namespace

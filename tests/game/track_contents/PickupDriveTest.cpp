@@ -19,6 +19,7 @@
 #include "game/track_contents/Booster.h"
 #include "game/track_contents/Coin.h"
 #include "game/track_contents/CollectableType.h"
+#include "game/core/services/GameData.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedRandom.h"
@@ -46,6 +47,9 @@ protected:
         GameSceneFixture::SetUp();
         engine::Application::SetScreenSize(540, 960);
         engine::UIEventSystem::Install(InstallScriptedInput(input));
+        // A daily mission long expired: its next one is drawn when the race starts, so the
+        // road's random draws, and the drive through them, stay as this test was laid out.
+        GameData::SaveTimeDailyMission(0);
         LoadMenu();
         StartRace();
         Run().newEnemyOdds = 0.0f;

@@ -46,7 +46,7 @@ protected:
         daily.symbolDone2 = false;
         daily.missionTimeOut = std::numeric_limits<std::int64_t>::max();
         CollectMission& collect = *CollectMission::instance;
-        collect.missions = {CollectMission::Mission{5}};
+        collect.missions = {CollectMission::Mission{5, {}}};
         collect.currentMission = 0;
         collect.currentAmount = 0;
     }

@@ -47,7 +47,7 @@ protected:
         daily->symbol1 = "7";
         daily->symbolDone1 = false;
         daily->missionTimeOut = kNever;
-        collect->missions = {CollectMission::Mission{5}};
+        collect->missions = {CollectMission::Mission{5, {}}};
         collect->currentMission = 0;
         collect->currentAmount = 2;
     }

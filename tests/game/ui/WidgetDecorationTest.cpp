@@ -7,7 +7,12 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UISpriteMask.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/TweenAlpha.h"
 #include "game/ui/AdaptMaskToWidget.h"
+#include "game/ui/AnchorModelToWidget.h"
+#include "game/ui/FadeIn.h"
+#include "game/ui/GUIRotation.h"
 #include "game/ui/FPSDisplay.h"
 #include "game/ui/GUIShineAnimation.h"
 #include "game/ui/GUISparkMask.h"
@@ -139,6 +144,50 @@ TEST_F(WidgetDecorationTest, TheHelpBoxStartsClosedGrowsWhileHeldAndShrinksOnRel
     EXPECT_TRUE(grow->playsForward());
     help->OnPress(false);
     EXPECT_FALSE(grow->playsForward());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetDecorationTest, TheRotationTurnsByItsSpeedEachFrameNotEachSecond) {
+    engine::GameObject* rays = Make("Rays");
+    rays->AddComponent<GUIRotation>()->speed = 2.0f;
+    StepFrames(10);
+    EXPECT_NEAR(rays->transform()->localEulerAngles().z, 20.0f, 1e-3f);
+}
+
+TEST_F(WidgetDecorationTest, TheFadeSkipsTheFirstShowingAndRewindsWhenHidden) {
+    engine::GameObject* go = Make("Fading");
+    go->SetActive(false);
+    go->AddComponent<engine::UISprite>();
+    auto* fade = go->AddComponent<engine::TweenAlpha>();
+    fade->SetDuration(0.5f);
+    fade->SetEnabled(false);
+    go->AddComponent<FadeIn>();
+    go->SetActive(true);
+    StepFrames(1);
+    EXPECT_FALSE(fade->enabled());  // found only now, after the first enabling
+    go->SetActive(false);
+    EXPECT_FLOAT_EQ(fade->tweenFactor(), 0.0f);
+    go->SetActive(true);
+    EXPECT_TRUE(fade->enabled());
+    EXPECT_TRUE(fade->playsForward());
+}
+
+TEST_F(WidgetDecorationTest, AModelAnchorWithoutAGuiCameraLeavesTheModelAlone) {
+    engine::GameObject* widget = Make("Slot");
+    auto* sprite = widget->AddComponent<engine::UISprite>();
+    engine::GameObject* model = Make("Model");
+    model->transform()->SetPosition({1.0f, 2.0f, 3.0f});
+    model->SetActive(false);
+    auto* anchor = model->AddComponent<AnchorModelToWidget>();
+    anchor->anchoredWidget = sprite;
+    anchor->cameraGUI3D = Make("Camera3D")->AddComponent<engine::Camera>();
+    model->SetActive(true);
+    StepFrames(3);
+    EXPECT_EQ(anchor->cameraGUI, nullptr);
+    EXPECT_EQ(model->transform()->position(), glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
 }  // namespace
