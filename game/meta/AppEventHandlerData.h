@@ -14,10 +14,24 @@ class AppEventHandlerData {
 
     static constexpr const char* kResourcePath = "settings/AppEventHandlerData.json";
 
+    Account accountiOS = Account::Kestrune;
     Account accountAndroid = Account::Kestrune;
+    std::string bundleVersionFree = "1.0.0";
+    std::string bundleVersionFull = "1.0.0";
     std::string bundleVersionAndroid = "1.0.0";
+    int bundleVersionCodeAndroid = 0;
+    std::string bundleIdFree = "com.tq.marrowfen.free";
+    std::string bundleIdFull = "com.tq.marrowfen.full";
     std::string bundleIdAndroid = "com.tq.marrowfen";
+    std::string gameNameFree = "Brackenvolt";
+    std::string gameNameFull = "Brackenvolt";
     std::string gameNameAndroid = "Brackenvolt";
+    std::string companyNameiOS = "Tallquay";
+    std::string companyNameAndroid = "Tallquay";
+    std::string codeGame = "D030";
+    std::string base64;
+    std::string leaderboardIdFree = "leaderboard_best_distance_free";
+    std::string leaderboardIdFull = "leaderboard_best_distance_full";
     std::string leaderboardIdAndroid = "leaderboard_best_distance";
 
     static AppEventHandlerData* Instance();
@@ -26,6 +40,7 @@ class AppEventHandlerData {
     const std::string& BundleVersion() const { return bundleVersionAndroid; }
     const std::string& BundleId() const { return bundleIdAndroid; }
     const std::string& GameName() const { return gameNameAndroid; }
+    const std::string& CompanyName() const { return companyNameAndroid; }
     const std::string& LeaderboardId() const { return leaderboardIdAndroid; }
 
     // What Instance() keeps; the data validator reads the file through it as well.
