@@ -11,14 +11,16 @@
 #include "game/player/CharacterParticlesController.h"
 #include "game/player/CharacterParticlesPool.h"
 #include "game/player/Controller.h"
+#include "game/opponents/ControllerEnemyRandom.h"
 #include "game/track_contents/ObstacleFall.h"
 #include "tests/support/CarFixture.h"
 
 namespace {
 
-// The car at race speed 10 with its effects controller and a pool of the shipped landing
-// effects, driving onto the shipped ramp and bus.
-class LandingEffectsTest : public testing_support::CarFixture {
+// The car at race speed 10 with its effects controller and a pool of the shipped landing and
+// police-coin effects, driving onto the shipped ramp and bus or collecting a hit police car's
+// coins.
+class CarEffectCallsTest : public testing_support::CarFixture {
 protected:
     void SetUp() override {
         CarFixture::SetUp();
@@ -30,6 +32,9 @@ protected:
         pool = Make("Pool")->AddComponent<CharacterParticlesPool>();
         pool->fallRamp_Pref = engine::PrefabRef("prefabs/effects/FallRamp.json");
         pool->billFall_Pref = engine::PrefabRef("prefabs/effects/BillFall.json");
+        pool->enemyCoin_Pref = engine::PrefabRef("prefabs/effects/EnemyCoin.json");
+        pool->enemyHitCoins_Pref = engine::PrefabRef("prefabs/effects/EnemyHitCoins.json");
+        pool->enemyXlHitCoins_Pref = engine::PrefabRef("prefabs/effects/EnemyXlHitCoins.json");
         world().EndBatch();
         Make("Effects", car->GetModel())->AddComponent<CharacterParticlesController>();
         car->InitModel();
@@ -48,7 +53,7 @@ protected:
     CharacterParticlesPool* pool = nullptr;
 };
 
-TEST_F(LandingEffectsTest, LandingFromARampOrAFallOffTheBusShowsTheLandingAndTheBillsForTheirDurations) {
+TEST_F(CarEffectCallsTest, LandingFromARampOrAFallOffTheBusShowsTheLandingAndTheBillsForTheirDurations) {
     struct Case {
         const char* what;
         const char* prefab;
@@ -77,13 +82,46 @@ TEST_F(LandingEffectsTest, LandingFromARampOrAFallOffTheBusShowsTheLandingAndThe
     }
 }
 
-TEST_F(LandingEffectsTest, AFallGroundedInItsFirstFrameShowsNothing) {
+TEST_F(CarEffectCallsTest, AFallGroundedInItsFirstFrameShowsNothing) {
     ObstacleFall* marker = Make("Marker")->AddComponent<ObstacleFall>();
     car->ObstacleFall(marker);
     ASSERT_TRUE(car->obstacleFall);
     StepFrames(1);
     EXPECT_FALSE(car->obstacleFall);
     EXPECT_TRUE(Hidden());
+}
+
+// A police car 6 ahead gives its two coins: each leaves with the police-coin effect and the
+// first to reach the car shows the coins-from-police effect, the large car's own one beside it.
+TEST_F(CarEffectCallsTest, CoinsFromAHitPoliceCarShowTheirEffectsAsTheyLeaveAndArrive) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "the large police car" : "a random police car");
+        engine::GameObject* body = Make("Police");
+        body->transform()->SetPosition(car->transform()->position() + glm::vec3(0.0f, 0.0f, 6.0f));
+        auto* police = body->AddComponent<ControllerEnemyRandom>();
+        police->SetEnabled(false);
+        police->isEnemyRandomXL = large;
+        for (const float x : {-0.3f, 0.3f}) {
+            engine::GameObject* coin = Make("PoliceCoin", body->transform());
+            coin->transform()->SetLocalPosition({x, 1.0f, 0.0f});
+            police->giveCoin.push_back(coin);
+        }
+        StepFrames(1);
+        police->GiveCoin();
+        EXPECT_TRUE(pool->enemyCoin->activeSelf()) << "the first coin leaves at once";
+        EXPECT_FALSE(pool->enemyHitCoins->activeSelf());
+        bool arrived = false;
+        for (int frame = 0; frame < 180 && !arrived; ++frame) {
+            StepFrames(1);
+            arrived = pool->enemyHitCoins->activeSelf();
+        }
+        EXPECT_TRUE(arrived);
+        EXPECT_EQ(pool->enemyXlHitCoins->activeSelf(), large);
+        StepSeconds(3.5);  // every coin home and every effect over
+        for (engine::GameObject* effect : {pool->enemyCoin.get(), pool->enemyHitCoins.get(), pool->enemyXlHitCoins.get()})
+            EXPECT_FALSE(effect->activeSelf());
+        body->SetActive(false);
+    }
 }
 
 }  // namespace
