@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/platform/Application.h"
+
 namespace engine {
 
 namespace {
@@ -107,8 +109,20 @@ void RunLine(const ScriptLine& line, ScriptedInputSource& script) {
     } else if (action == "key") {
         line.Expect(3, 4, "key NAME [FRAMES]");
         script.PressKey(line.Key(2), line.size() == 4 ? line.Frames(3) : 1);
+    } else if (action == "minimise") {
+        line.Expect(2, 2, "minimise");
+        script.Minimise();
+    } else if (action == "restore") {
+        line.Expect(2, 2, "restore");
+        script.Restore();
+    } else if (action == "focus") {
+        line.Expect(3, 3, "focus gained|lost");
+        if (line.word(2) != "gained" && line.word(2) != "lost")
+            throw std::invalid_argument("focus '" + line.word(2) + "' is not 'gained' or 'lost'");
+        script.Focus(line.word(2) == "gained");
     } else {
-        throw std::invalid_argument("unknown action '" + action + "' (tap, hold, swipe, drag or key)");
+        throw std::invalid_argument("unknown action '" + action +
+                                    "' (tap, hold, swipe, drag, key, minimise, restore or focus)");
     }
 }
 
@@ -159,6 +173,42 @@ ScriptedInputSource& ScriptedInputSource::PressKey(KeyCode key, int frames) {
     return *this;
 }
 
+ScriptedInputSource& ScriptedInputSource::Minimise() { return ScheduleChange(WindowChange::Minimise); }
+
+ScriptedInputSource& ScriptedInputSource::Restore() { return ScheduleChange(WindowChange::Restore); }
+
+ScriptedInputSource& ScriptedInputSource::Focus(bool hasFocus) {
+    return ScheduleChange(hasFocus ? WindowChange::FocusGained : WindowChange::FocusLost);
+}
+
+ScriptedInputSource& ScriptedInputSource::ScheduleChange(WindowChange change) {
+    const long start = StartFrame();
+    ScheduleChangeAt(start, change);
+    cursor_ = start + 1;
+    return *this;
+}
+
+void ScriptedInputSource::ScheduleChangeAt(long frame, WindowChange change) {
+    auto at = std::upper_bound(changes_.begin(), changes_.end(), frame,
+                               [](long f, const ScheduledChange& s) { return f < s.frame; });
+    changes_.insert(at, {frame, change});
+}
+
+void ScriptedInputSource::Deliver(WindowChange change) {
+    switch (change) {
+        case WindowChange::Minimise:
+            minimised_ = true;
+            Application::NotifyPause(true);
+            break;
+        case WindowChange::Restore:
+            if (minimised_) Application::NotifyPause(false);
+            minimised_ = false;
+            break;
+        case WindowChange::FocusGained: Application::NotifyFocus(true); break;
+        case WindowChange::FocusLost: Application::NotifyFocus(false); break;
+    }
+}
+
 ScriptedInputSource& ScriptedInputSource::Wait(int frames) {
     cursor_ = StartFrame() + std::max(frames, 0);
     return *this;
@@ -193,6 +243,7 @@ void ScriptedInputSource::AddScript(std::string_view text, const std::string& na
         }
     }
     for (const Scheduled& s : parsed.script_) Schedule(s.frame, s.event.type, s.event.position, s.event.key);
+    for (const ScheduledChange& c : parsed.changes_) ScheduleChangeAt(c.frame, c.change);
     cursor_ = std::max(cursor_, parsed.cursor_);
 }
 
@@ -217,7 +268,15 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
         ++due;
     }
     script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(due));
+    // Taken off the queue before they are told: a listener may poll no further, but it may
+    // queue more script.
+    std::vector<ScheduledChange> changes;
+    while (!changes_.empty() && changes_.front().frame <= polled_) {
+        changes.push_back(changes_.front());
+        changes_.erase(changes_.begin());
+    }
     ++polled_;
+    for (const ScheduledChange& c : changes) Deliver(c.change);
 }
 
 }  // namespace engine

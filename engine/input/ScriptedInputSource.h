@@ -33,6 +33,12 @@ public:
     // Hold `key` down for `frames` frames, then release it.
     ScriptedInputSource& PressKey(KeyCode key, int frames = 1);
     ScriptedInputSource& Wait(int frames);
+    // The window's life-cycle changes, told to the application as the window tells them
+    // (Application::NotifyPause, NotifyFocus) on the poll of their frame. Like the window's,
+    // a restore is heard only after a minimise. Each takes one frame.
+    ScriptedInputSource& Minimise();
+    ScriptedInputSource& Restore();
+    ScriptedInputSource& Focus(bool hasFocus);
     // The next action starts on frame `frame` (or at once, when that frame has been polled).
     ScriptedInputSource& At(long frame);
 
@@ -43,7 +49,7 @@ public:
     void AddScriptFile(const std::filesystem::path& file);
 
     // True once every queued event has been delivered.
-    bool finished() const { return script_.empty(); }
+    bool finished() const { return script_.empty() && changes_.empty(); }
 
     void Poll(double now, std::vector<InputEvent>& out) override;
 
@@ -54,9 +60,19 @@ private:
     };
     long StartFrame() const { return cursor_ > polled_ ? cursor_ : polled_; }
     void Schedule(long frame, InputEvent::Type type, glm::vec2 position, KeyCode key = KeyCode::None);
+    enum class WindowChange { Minimise, Restore, FocusGained, FocusLost };
+    struct ScheduledChange {
+        long frame;
+        WindowChange change;
+    };
+    ScriptedInputSource& ScheduleChange(WindowChange change);
+    void ScheduleChangeAt(long frame, WindowChange change);
+    void Deliver(WindowChange change);
 
     std::unique_ptr<InputSource> live_;
     std::vector<Scheduled> script_;  // in frame order
+    std::vector<ScheduledChange> changes_;  // in frame order
+    bool minimised_ = false;
     long polled_ = 0;                // polls so far: the index of the next frame
     long cursor_ = 0;                // first frame free for the next action
 };

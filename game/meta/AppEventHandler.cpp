@@ -27,6 +27,7 @@ constexpr std::size_t kAppIdDigits = 24;
 void AppEventHandler::Awake() {
     instance = this;
     appData = AppEventHandlerData::Instance();
+    InitAndroid();
     isiOSorAndroid = Orvane::Bridge::isiOSOrAndroid();
     engine::Log::Info("InitBilling - Se lanza el método");
     InitBilling();
@@ -37,11 +38,13 @@ void AppEventHandler::Start() {
     OrvaneMediation::InitWithAppHash(AppId, this);
     finalSize = isTablet() ? bannerHeightTablet : bannerHeightPhone;
     lastBannerRect = {0.0f, 0.0f, 0.0f, finalSize};
+    StartGamesService();
     engine::Application::AddListener(this);
 }
 
 void AppEventHandler::Update() {
     AdsFrameStep();
+    BackKeyStep();
     if (checkPurchases) {
         checkPendingPurchases();
         checkPurchases = false;
@@ -51,6 +54,7 @@ void AppEventHandler::Update() {
 void AppEventHandler::OnDestroy() {
     engine::Application::RemoveListener(this);
     RemoveBillingHandlers();
+    RemoveGamesServiceHandlers();
     if (instance == this) instance = nullptr;
 }
 

@@ -141,6 +141,25 @@ public:
     void OnCompleteMessage(bool result);
     // ---- end of store billing ----
 
+    // ---- Games service and application lifecycle (AppEventHandlerLifecycle.cpp) ----
+    using ApplicationDidBecameActive = engine::Event<>;
+    // Automatic sign-in attempts allowed while "PlayerConnected" is not set.
+    int maxConnectionAttemps = 3;
+    // Raised each time the application is resumed.
+    ApplicationDidBecameActive OnApplicationDidBecameActive;
+
+    // Subscribes the games-service events and asks for the automatic sign-in.
+    void InitAndroid();
+    // Any result counts as signed in: the saved flag keeps automatic sign-in on.
+    void OnGameCenterAuth(bool resultIsSucceeded);
+    // Leaves the saved best and the service's best equal, whichever was higher.
+    void OnScoreLoaded(bool resultIsSucceeded, int loadedScore);
+    void OnPlayerDisconnected();
+    void OnQuitDialogComplete(bool result);
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    // ---- end of games service and lifecycle ----
+
     void Awake() override;
     void Start() override;
     // The frame step: acts on what the plug-ins reported since the last frame.
@@ -165,6 +184,14 @@ private:
     void ReconcilePacks();
     void RemoveBillingHandlers();
     // ---- end of store billing ----
+
+    // ---- Games service and application lifecycle (AppEventHandlerLifecycle.cpp) ----
+    // The start step: no-ads owners sign in again; the first-time use ends after the tutorial.
+    void StartGamesService();
+    // The back key, on the frame it is released.
+    void BackKeyStep();
+    void RemoveGamesServiceHandlers();
+    // ---- end of games service and lifecycle ----
 
     // ---- Ads (AppEventHandlerAds.cpp) ----
     // Frame-step steps 1 to 5.

@@ -6,11 +6,30 @@
 #include "engine/data/DataValidator.h"
 #include "engine/data/Resources.h"
 
-BV_REFLECT_STRUCT(AppEventHandlerData, BV_FIELD(AppEventHandlerData, accountAndroid),
-                  BV_FIELD(AppEventHandlerData, bundleVersionAndroid), BV_FIELD(AppEventHandlerData, bundleIdAndroid),
-                  BV_FIELD(AppEventHandlerData, gameNameAndroid), BV_FIELD(AppEventHandlerData, leaderboardIdAndroid),
-                  BV_FIELD(AppEventHandlerData, storeHost), BV_FIELD(AppEventHandlerData, facebookPageUrl),
-                  BV_FIELD(AppEventHandlerData, twitterPageUrl), BV_FIELD(AppEventHandlerData, twitterAccountNumber))
+BV_REFLECT_STRUCT(AppEventHandlerData,
+                  BV_FIELD(AppEventHandlerData, accountiOS),
+                  BV_FIELD(AppEventHandlerData, accountAndroid),
+                  BV_FIELD(AppEventHandlerData, bundleVersionFree),
+                  BV_FIELD(AppEventHandlerData, bundleVersionFull),
+                  BV_FIELD(AppEventHandlerData, bundleVersionAndroid),
+                  BV_FIELD(AppEventHandlerData, bundleVersionCodeAndroid),
+                  BV_FIELD(AppEventHandlerData, bundleIdFree),
+                  BV_FIELD(AppEventHandlerData, bundleIdFull),
+                  BV_FIELD(AppEventHandlerData, bundleIdAndroid),
+                  BV_FIELD(AppEventHandlerData, gameNameFree),
+                  BV_FIELD(AppEventHandlerData, gameNameFull),
+                  BV_FIELD(AppEventHandlerData, gameNameAndroid),
+                  BV_FIELD(AppEventHandlerData, companyNameiOS),
+                  BV_FIELD(AppEventHandlerData, companyNameAndroid),
+                  BV_FIELD(AppEventHandlerData, codeGame),
+                  BV_FIELD(AppEventHandlerData, base64),
+                  BV_FIELD(AppEventHandlerData, leaderboardIdFree),
+                  BV_FIELD(AppEventHandlerData, leaderboardIdFull),
+                  BV_FIELD(AppEventHandlerData, leaderboardIdAndroid),
+                  BV_FIELD(AppEventHandlerData, storeHost),
+                  BV_FIELD(AppEventHandlerData, facebookPageUrl),
+                  BV_FIELD(AppEventHandlerData, twitterPageUrl),
+                  BV_FIELD(AppEventHandlerData, twitterAccountNumber))
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "game/ui/BoosterTimerViewController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <set>
 
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
@@ -64,6 +67,20 @@ void BoosterTimerViewController::HideBar(Bar bar) {
     bar.fullLength = 0.0f;
     bar.value = 0.0f;
     if (bar.object) bar.object->SetActive(false);
+}
+
+void BoosterTimerViewController::CheckLoaded(engine::LoadContext& ctx) const {
+    std::set<Item::TypeItem> seen;
+    for (std::size_t i = 0; i < boosterTimerElements.size(); ++i) {
+        if (seen.insert(boosterTimerElements[i].typeItem).second) continue;
+        ctx.field += fmt::format(".boosterTimerElements[{}].typeItem", i);
+        ctx.Fail(fmt::format("item kind {} has a row already", static_cast<int>(boosterTimerElements[i].typeItem)));
+    }
+    if (seen.count(Item::TypeItem::ItemSprint) == 0) {
+        ctx.field += ".boosterTimerElements";
+        ctx.Fail(fmt::format("no row for the sprint (item kind {}), which the nitro bar shows",
+                             static_cast<int>(Item::TypeItem::ItemSprint)));
+    }
 }
 
 BV_REFLECT(BoosterTimerViewController, engine::Behaviour, BV_FIELD(BoosterTimerViewController, boosterTimerElements),

@@ -46,6 +46,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // The nitro bar needs the sprint's row, and a kind with two rows would leave one unread.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
 private:
     struct Bar {

@@ -110,7 +110,7 @@ TEST(ScriptedInputSourceScriptErrorsTest, ABadLineIsNamedByFileAndLineAndNothing
     const Case cases[] = {
         {"0 tap 1 2\nten tap 1 2\n", "drive.txt:2: frame 'ten' is not a whole number from 0 to 1000000000"},
         {"-1 tap 1 2\n", "drive.txt:1: frame '-1' is not a whole number"},
-        {"0 jump\n", "drive.txt:1: unknown action 'jump' (tap, hold, swipe, drag or key)"},
+        {"0 jump\n", "drive.txt:1: unknown action 'jump' (tap, hold, swipe, drag, key, minimise, restore or focus)"},
         {"0 tap 1\n", "drive.txt:1: expected FRAME tap X Y"},
         {"0 tap 1 2 3\n", "drive.txt:1: expected FRAME tap X Y"},
         {"0 tap 1 nan\n", "drive.txt:1: position 'nan' is not a number of pixels"},
