@@ -133,6 +133,17 @@ std::variant<AppOptions, int> AppOptions::Parse(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to load")->capture_default_str();
     cli.add_option("--platform", o.platform, "Platform to report: android, ios, linux or editor")->capture_default_str();
     cli.add_option_function<std::string>(
+        "--network",
+        [&o](const std::string& name) {
+            try {
+                o.network = engine::Network::FromName(name);
+            } catch (const std::invalid_argument& e) {
+                throw CLI::ValidationError("--network", e.what());
+            }
+        },
+        "Network reachability to report: none, carrier or lan (default: lan while an interface other than "
+        "loopback is up with an address, else none)");
+    cli.add_option_function<std::string>(
         "--screenshot",
         [&o](const std::string& file) {
             RequireName("--screenshot", file);

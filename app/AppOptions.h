@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/Network.h"
 #include "engine/platform/PluginOptions.h"
 
 namespace app {
@@ -31,6 +32,7 @@ struct AppOptions {
     std::string dataRoot;            // game data
     std::string scene = "Loading";
     std::string platform = "android";
+    std::optional<engine::NetworkReachability> network;  // forced reachability; unset: the interfaces'
     std::string screenshot;          // PNG written after the last frame
     int screenWidth = 540;           // window and headless screen, pixels
     int screenHeight = 960;

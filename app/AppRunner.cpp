@@ -22,6 +22,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
 #include "engine/platform/services/ServicesPlugin.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -190,6 +191,7 @@ int AppRunner::Run() {
     engine::Log::Init(options_.verbose);
     try {
         engine::Application::SetPlatformByName(options_.platform);
+        if (options_.network) engine::Network::Force(*options_.network);
     } catch (const std::invalid_argument& e) {
         std::cerr << e.what() << '\n';
         return 2;

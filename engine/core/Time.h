@@ -16,7 +16,14 @@ public:
     static double timeAsDouble() { return inFixedStep_ ? fixedTime_ : time_; }
     static float fixedDeltaTime() { return static_cast<float>(fixedDelta_); }
     static float fixedTime() { return static_cast<float>(fixedTime_); }
+    // Seconds of real time since the process started (steady clock), or the test
+    // source's while one is set. Not affected by pausing or by wall-clock jumps.
     static float realtimeSinceStartup();
+    // For tests: real time stands at `seconds` until AdvanceRealtime() or UseSystemRealtime().
+    static void SetRealtimeForTests(double seconds);
+    // Moves the test source on; does nothing while real time runs.
+    static void AdvanceRealtime(double seconds);
+    static void UseSystemRealtime();
     static std::int64_t frameCount() { return frameCount_; }
     static float timeSinceLevelLoad() { return static_cast<float>(timeAsDouble() - levelLoadTime_); }
     static bool inFixedTimeStep() { return inFixedStep_; }

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/ApplicationListener.h"
 
@@ -30,6 +31,9 @@ constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
 constexpr int kDefaultFrameRate = 60;
 constexpr float kHeadlessDpi = 240.0f;
+// How long after a page was handed to the desktop its window may take the focus and
+// still count as the game being sent to the background.
+constexpr double kUrlFocusWindowSeconds = 5.0;
 
 struct NamedPlatform {
     const char* name;
@@ -58,6 +62,10 @@ struct State {
     std::vector<ApplicationListener*> listeners;
     std::function<void(const std::string&)> urlOpener;
     std::filesystem::path persistentDataPath;
+    // Real time the last address was handed to the desktop (negative: none pending),
+    // and whether the focus loss after it paused the application.
+    double urlHandedAt = -1.0;
+    bool pausedForUrl = false;
 };
 
 // Never destroyed: listeners and late notifications at exit meet live state.
@@ -212,9 +220,36 @@ bool Application::isFocused() { return S().focused.load(); }
 bool Application::isPaused() { return S().paused.load(); }
 bool Application::isQuitting() { return S().quitting.load(); }
 
+namespace {
+
+// A desktop page takes the focus as a phone's page sends the game to the background:
+// the focus loss soon after an address was handed out pauses, the focus gain after it resumes.
+enum class UrlPauseStep { None, Pause, Resume };
+
+UrlPauseStep TakeUrlPauseStep(bool hasFocus) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (hasFocus) {
+        if (!s.pausedForUrl) return UrlPauseStep::None;
+        s.pausedForUrl = false;
+        return UrlPauseStep::Resume;
+    }
+    const bool pending = s.urlHandedAt >= 0.0 &&
+                         Time::realtimeSinceStartup() - s.urlHandedAt <= kUrlFocusWindowSeconds;
+    s.urlHandedAt = -1.0;
+    if (!pending || s.paused.load()) return UrlPauseStep::None;
+    s.pausedForUrl = true;
+    return UrlPauseStep::Pause;
+}
+
+}  // namespace
+
 void Application::NotifyFocus(bool hasFocus) {
+    const UrlPauseStep step = TakeUrlPauseStep(hasFocus);
+    if (step == UrlPauseStep::Resume) NotifyPause(false);
     S().focused.store(hasFocus);
     Dispatch("OnApplicationFocus", [hasFocus](ApplicationListener& l) { l.OnApplicationFocus(hasFocus); });
+    if (step == UrlPauseStep::Pause) NotifyPause(true);
 }
 
 void Application::NotifyPause(bool paused) {
@@ -280,13 +315,17 @@ bool Application::OpenURL(std::string url) {
         State& s = S();
         std::lock_guard lock(s.mutex);
         opener = s.urlOpener;
+        s.urlHandedAt = Time::realtimeSinceStartup();
     }
     if (opener) {
         opener(url);
         return true;
     }
     spdlog::info("Application: opening '{}'", ForLog(url));
-    return SpawnXdgOpen(url);
+    if (SpawnXdgOpen(url)) return true;
+    std::lock_guard lock(S().mutex);
+    S().urlHandedAt = -1.0;
+    return false;
 }
 
 void Application::SetUrlOpenerForTests(std::function<void(const std::string&)> opener) {
@@ -330,6 +369,8 @@ void Application::ResetForTests() {
     s.listeners.clear();
     s.urlOpener = nullptr;
     s.persistentDataPath.clear();
+    s.urlHandedAt = -1.0;
+    s.pausedForUrl = false;
 }
 
 }  // namespace engine

@@ -62,6 +62,10 @@ public:
     // True once NotifyQuit() ran.
     static bool isQuitting();
 
+    // While a window is up, the first focus loss within 5 s (real time) after OpenURL
+    // handed out an address is also reported as a pause (after the focus loss), and the
+    // next focus gain resumes (before the focus gain), as a phone backgrounds the game
+    // for a page. A pause already reported stays as it is.
     static void NotifyFocus(bool hasFocus);
     // Also pauses the current world (World::SetPaused): while paused it is not stepped.
     static void NotifyPause(bool paused);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -35,6 +38,13 @@ public:
     static double UnixSecondsFromTicks(std::int64_t ticks);
     // The local time zone's offset from UTC, in ticks, at a UTC instant.
     static std::int64_t LocalOffsetTicks(std::int64_t utcTicks);
+
+    // A tick count (local or UTC alike) as culture-free text "yyyy-MM-ddTHH:mm:ss"
+    // (fractions of a second dropped), so no locale setting can change or break it.
+    static std::string DateTimeText(std::int64_t ticks);
+    // The strict inverse: exactly that form, a real calendar date, hours 0-23, minutes
+    // and seconds 0-59; anything else (spaces, signs, other separators) is nullopt.
+    static std::optional<std::int64_t> ParseDateTimeText(std::string_view text);
 
     // For tests: the clock stands at utcTicks until Advance() or UseSystem().
     static void SetFixed(std::int64_t utcTicks);

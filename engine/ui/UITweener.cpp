@@ -24,7 +24,11 @@ void FieldCodec<UITweener::Style>::Read(const nlohmann::json& j, UITweener::Styl
     ReadNamedValue(j, out, ctx, kStyleNames, "tween style");
 }
 
-UITweener::UITweener() : curve_(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)) {}
+UITweener::UITweener() : curve_(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)) {
+    // So a button's data can play a tween either way.
+    RegisterMethod("PlayForward", [this] { PlayForward(); });
+    RegisterMethod("PlayReverse", [this] { PlayReverse(); });
+}
 
 void UITweener::Awake() { delayLeft_ = delay_; }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/data/LoadContext.h"
 #include "engine/data/Reflect.h"
 
 // The settings asset with the build's identity, loaded on first use from
@@ -33,6 +34,12 @@ class AppEventHandlerData {
     std::string leaderboardIdFree = "leaderboard_best_distance_free";
     std::string leaderboardIdFull = "leaderboard_best_distance_full";
     std::string leaderboardIdAndroid = "leaderboard_best_distance";
+    // The store whose details page the rating prompt opens, and our pages on the two social
+    // networks with the account number their app links need.
+    std::string storeHost = "store.brackenvolt.example";
+    std::string facebookPageUrl = "https://www.facebook.com/brackenvolt";
+    std::string twitterPageUrl = "https://twitter.com/brackenvolt";
+    std::string twitterAccountNumber = "4200042000";
 
     static AppEventHandlerData* Instance();
 
@@ -42,6 +49,9 @@ class AppEventHandlerData {
     const std::string& GameName() const { return gameNameAndroid; }
     const std::string& CompanyName() const { return companyNameAndroid; }
     const std::string& LeaderboardId() const { return leaderboardIdAndroid; }
+
+    // The pages are https, the account number only digits, the host a bare host name.
+    void CheckLoaded(engine::LoadContext& ctx) const;
 
     // What Instance() keeps; the data validator reads the file through it as well.
     static std::unique_ptr<AppEventHandlerData> Load();

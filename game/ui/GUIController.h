@@ -406,6 +406,7 @@ public:
     engine::GameObject* saveMeVideo = nullptr;
     engine::UIWidget* saveMeBucksButtons = nullptr;
     engine::UILabel* saveMeHighscore = nullptr;
+    engine::UILabel* recordLb = nullptr;  // the new-record screen's score
 
     void Pause();
     // Shows the HUD and counts down `count` s; the race resumes 0.8 s after.

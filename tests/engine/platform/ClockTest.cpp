@@ -144,3 +144,46 @@ TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClockDateTimeTextTest, WritesTheCultureFreeFormAndReadsItBack) {
+    EXPECT_EQ(Clock::DateTimeText(kY2000), "2000-01-01T00:00:00");
+    EXPECT_EQ(Clock::DateTimeText(0), "0001-01-01T00:00:00");
+    EXPECT_EQ(Clock::DateTimeText(Clock::MaxTicks), "9999-12-31T23:59:59");
+    const std::int64_t leapDay = kY2000 + 59 * Clock::TicksPerDay + 13 * Clock::TicksPerHour +
+                                 5 * Clock::TicksPerMinute + 9 * Clock::TicksPerSecond + 1234;
+    EXPECT_EQ(Clock::DateTimeText(leapDay), "2000-02-29T13:05:09");
+    // Fractions are dropped, so the round trip lands on the whole second.
+    EXPECT_EQ(Clock::ParseDateTimeText(Clock::DateTimeText(leapDay)), leapDay - 1234);
+    for (std::int64_t t : {std::int64_t{0}, kY2000, Clock::UnixEpochTicks, Clock::MaxTicks - 9'999'999}) {
+        EXPECT_EQ(Clock::ParseDateTimeText(Clock::DateTimeText(t)), t) << t;
+    }
+}
+
+TEST(ClockDateTimeTextTest, ParseIsStrict) {
+    const char* bad[] = {
+        "",
+        "2000-01-01",
+        "2000-01-01 00:00:00",   // space, not T
+        "2000-01-01T00:00:00Z",  // zone suffix
+        " 2000-01-01T00:00:0",
+        "2000-13-01T00:00:00",
+        "2000-00-01T00:00:00",
+        "2001-02-29T00:00:00",  // not a leap year
+        "1900-02-29T00:00:00",
+        "2000-04-31T00:00:00",
+        "2000-01-01T24:00:00",
+        "2000-01-01T00:60:00",
+        "2000-01-01T00:00:60",
+        "0000-01-01T00:00:00",
+        "+200-01-01T00:00:00",
+        "2000/01/01T00:00:00",
+        "12/27/2026 04:00:00",
+    };
+    for (const char* text : bad) EXPECT_FALSE(Clock::ParseDateTimeText(text).has_value()) << text;
+    EXPECT_TRUE(Clock::ParseDateTimeText("2000-02-29T23:59:59").has_value());
+    EXPECT_TRUE(Clock::ParseDateTimeText("2400-02-29T00:00:00").has_value());
+}
+
+}  // namespace

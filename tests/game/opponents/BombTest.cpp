@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,11 +158,13 @@ TEST_P(BombTest, ARandomPoliceCarGetsItsObstacleOutcomeAndIsBlasted) {
     EXPECT_TRUE(Exploded());
     EXPECT_FALSE(police->IsRunning()) << "stopped, as any obstacle stops it";
     EXPECT_FLOAT_EQ(Race().life, 1.0f) << "the player is untouched";
-    // The blast pushes a body that moves; a stopped police car is thrown by its own crash.
-    if (!police->GetComponent<engine::Rigidbody>()->isKinematic) {
-        FixedSteps(10);
-        EXPECT_GT(police->transform()->position().y, y0 + 0.2f) << "thrown up";
+    // The stop leaves the car's body free, so the blast lifts it off the road.
+    float highest = y0;
+    for (int step = 0; step < 60; ++step) {
+        FixedSteps(1);
+        highest = std::max(highest, police->transform()->position().y);
     }
+    EXPECT_GT(highest, y0 + 0.2f) << "thrown up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, BombTest, ::testing::Values(Order::BombFirst, Order::CarFirst),
