@@ -7,6 +7,7 @@
 
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
+#include "game/ui/PowerUpDisplayController.h"
 
 BV_REFLECT_STRUCT(BoosterTimerViewController::BoosterTimerElements,
                   BV_FIELD(BoosterTimerViewController::BoosterTimerElements, typeItem),
@@ -42,24 +43,34 @@ void BoosterTimerViewController::Update() {
     const Controller* car = run ? run->GetPlayerController() : nullptr;
     if (!car) return;
     if (car->IsSprintActive() && !nitroEnable) ChangeIcon(Item::TypeItem::ItemSprint);
-    RunBar(NitroBar(), car->IsSprintActive(), car->sprintTime);
-    RunBar(PowerUpBar(), car->boosterTime > 0.0f, car->boosterTime);
+    PowerUpDisplayController* slots = PowerUpDisplayController::Instance();
+    // A bar takes its slot on its first frame, by the other bar as it stands at that moment.
+    const bool boosterShowing = boosterTime > 0.0f;
+    const BarChange nitro = RunBar(NitroBar(), car->IsSprintActive(), car->sprintTime);
+    if (slots && nitro == BarChange::Started) slots->SetNitroTimerPosition(boosterShowing);
+    if (slots && nitro == BarChange::Ended) slots->SetBoosterTimerPosition(false);
+    const bool nitroShowing = nitroTime > 0.0f;
+    const BarChange booster = RunBar(PowerUpBar(), car->boosterTime > 0.0f, car->boosterTime);
+    if (slots && booster == BarChange::Started) slots->SetBoosterTimerPosition(nitroShowing);
+    if (slots && booster == BarChange::Ended) slots->SetNitroTimerPosition(false);
 }
 
-void BoosterTimerViewController::RunBar(Bar bar, bool running, float timeLeft) {
+BoosterTimerViewController::BarChange BoosterTimerViewController::RunBar(Bar bar, bool running, float timeLeft) {
     if (!running) {
-        if (bar.showing) HideBar(bar);
-        return;
+        if (!bar.showing) return BarChange::None;
+        HideBar(bar);
+        return BarChange::Ended;
     }
     if (!bar.showing) {
         bar.showing = true;
         bar.fullLength = timeLeft;
         bar.value = 1.0f;
         if (bar.object) bar.object->SetActive(true);
-        return;
+        return BarChange::Started;
     }
     bar.fullLength = std::max(bar.fullLength, timeLeft);
     bar.value = timeLeft / bar.fullLength;
+    return BarChange::None;
 }
 
 void BoosterTimerViewController::HideBar(Bar bar) {

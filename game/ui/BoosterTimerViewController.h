@@ -11,7 +11,8 @@
 // The HUD's two timer bars, one for the nitro sprint and one for the timed power-up of
 // the last pickup. Each empties as its time runs out: its value is the time left over
 // the largest time left seen since the bar appeared. The bar slots, icons and sparks
-// come with the widget toolkit; the value is kept here for the slider to show.
+// come with the widget toolkit; the value is kept here for the slider to show. The bars
+// share the display controller's two timer slots.
 class BoosterTimerViewController : public engine::Behaviour {
     BV_COMPONENT(BoosterTimerViewController)
 public:
@@ -56,7 +57,8 @@ private:
         float& fullLength;
         float& value;
     };
-    static void RunBar(Bar bar, bool running, float timeLeft);
+    enum class BarChange { None, Started, Ended };
+    static BarChange RunBar(Bar bar, bool running, float timeLeft);
     static void HideBar(Bar bar);
     Bar NitroBar() { return {sprintBar, nitroEnable, nitroTime, sprintBarValue}; }
     Bar PowerUpBar() { return {boosterBar, boosterEnabled, boosterTime, boosterBarValue}; }
