@@ -121,9 +121,6 @@ public:
     TransactionCompleteEventHandler OnTransactionFinished;
     // Raised with every OnTransactionFinished(true).
     engine::Event<> OnPlayerMadeAPurchase;
-    // Raised each time the application is resumed.
-    engine::Event<> OnApplicationDidBecameActive;
-    void OnApplicationPause(bool paused) override;
 
     void InitBilling();
     void OnBillingConnected(bool isSuccess);

@@ -224,10 +224,6 @@ bool AppEventHandler::FocusRuleAllows(bool focus) const {
     return race->isPlaying && race->pause && !(gui && gui->IsResuming()) && focus;
 }
 
-void AppEventHandler::OnApplicationPause(bool paused) {
-    if (!paused) OnApplicationDidBecameActive.Raise();
-}
-
 void AppEventHandler::OnApplicationFocus(bool focus) {
     if (!FocusRuleAllows(focus)) return;
     if (isShowingAd.exchange(false)) return;  // the focus came back from a full-screen ad
