@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/data/Reflect.h"
+#include "game/meta/CurrencyType.h"
 
 namespace engine {
 class BlurEffect;
@@ -323,9 +325,9 @@ public:
     // The level plus the full multiplier's value, times the score multiplier's value.
     void StartScoreX2();
     void EndScoreX2();
-    void SetImpulseAmount(int amount) { impulseAmount = amount; }
-    void SetShieldAmount(int amount) { shieldAmount = amount; }
-    void SetFullMultiplyAmount(int amount) { fullMultiplyAmount = amount; }
+    void SetImpulseAmount(int amount);
+    void SetShieldAmount(int amount);
+    void SetFullMultiplyAmount(int amount);
     void UpdateInfoMissions(bool missionGroupDone);
     // Closes the info-mission screen on a tap.
     void CheckCloseInfoMissionScreen();
@@ -426,6 +428,53 @@ public:
     std::vector<engine::UIButton*> buyCoinsButtons;
     std::vector<engine::UIButton*> buyBillsButtons;
     std::vector<engine::UIButton*> bannersBtt;
+    engine::UITweener* coinsShopTitle = nullptr;
+    engine::UITweener* coinsShopTitleText = nullptr;
+    engine::UITweener* bucksShopTitle = nullptr;
+    engine::UITweener* bucksShopTitleText = nullptr;
+    // Each price label's parent carries its buy button.
+    engine::UILabel* impulsePrice = nullptr;
+    engine::UILabel* shieldPrice = nullptr;
+    engine::UILabel* fullMultiplyPrice = nullptr;
+    engine::UILabel* boxPrice = nullptr;
+    engine::UISprite* impulseCoinPrice = nullptr;
+    engine::UISprite* impulseBillPrice = nullptr;
+    engine::UISprite* shieldCoinPrice = nullptr;
+    engine::UISprite* shieldBillPrice = nullptr;
+    engine::UISprite* fullMultiplyCoinPrice = nullptr;
+    engine::UISprite* fullMultiplyBillPrice = nullptr;
+    engine::UISprite* boxCoinPrice = nullptr;
+    engine::UISprite* boxBillPrice = nullptr;
+    // The owned-count labels of the consumables page (the ints above keep the counts).
+    engine::UILabel* impulseAmountLabel = nullptr;
+    engine::UILabel* shieldAmountLabel = nullptr;
+    engine::UILabel* fullMultiplyAmountLabel = nullptr;
+    engine::UIWidget* boxBack = nullptr;
+    engine::UITweener* boxTitle = nullptr;
+    engine::UITweener* boxTitleText = nullptr;
+    engine::GameObject* box3D = nullptr;
+    engine::GameObject* box = nullptr;  // the reward panel's box, with the clips "Open" and "Idle"
+    engine::UIWidget* boxInfoReward1Back = nullptr;
+    engine::UIWidget* boxInfoReward2Back = nullptr;
+    engine::UIWidget* boxInfoReward3Back = nullptr;
+    engine::UIWidget* boxInfoReward4Back = nullptr;
+    engine::GameObject* boxInfoReward13D = nullptr;
+    engine::GameObject* boxInfoReward13D_2 = nullptr;
+    engine::GameObject* boxInfoReward13D_3 = nullptr;
+    engine::GameObject* boxInfoReward13D_4 = nullptr;
+    engine::GameObject* boxInfoReward23D = nullptr;
+    engine::GameObject* boxInfoReward33D = nullptr;
+    engine::GameObject* boxInfoReward43D = nullptr;
+    engine::GameObject* boxInfoReward43D_2 = nullptr;
+    // Store prices of the pack pages; "BUY" stays until the store has loaded.
+    void SetCoinsAndBills();
+    void InitSingleUseItemsCost();
+    void SetImpulseCost(int amount, Purchases::CurrencyType priceType);
+    void SetShieldCost(int amount, Purchases::CurrencyType priceType);
+    void SetFullMultiplyCost(int amount, Purchases::CurrencyType priceType);
+    void SetBoxCost(int amount, Purchases::CurrencyType priceType);
+    // The term's text on first read, kept for this GUI object's life.
+    const std::string& OwnText();
     void OpenPanelBuyBoxInfo();
     void ClosePanelBuyBoxInfo();
     void ImpulseSpark();
@@ -500,6 +549,15 @@ private:
     void StartTextAdd(const std::string& text, bool addCoins);
     void PlaceTextAdd(int top, int bottom);
     void RecordTextAddLayout();
+    // One consumable or box price: its button on, the number, the icon of its currency.
+    static void SetCost(engine::UILabel* label, engine::UISprite* coinIcon, engine::UISprite* billIcon, int amount,
+                        Purchases::CurrencyType priceType);
+    void SetOwnedCount(engine::UILabel* label, int amount);
+    // The box page's 3D box over its spot, sized by the layout profile.
+    void PlaceBox3D() const;
+    void PlaceBoxInfoModels() const;
+    static void SetChaseCameraEnabled(bool enabled);
+    std::optional<std::string> ownText;
     float consumiblesCountedTo = 0.0f;  // the game time the consumables button's time counts to
     engine::Task waitInitForStartingTutorial();
 };

@@ -186,30 +186,7 @@ void GUIController::OpenPanelOffers() {
     SwitchTab(GarageTabs(), 2, "Offers");
 }
 
-// ---- The shop and the missions ----
-
-void GUIController::OpenPanelShop() {
-    GameController* run = GameController::Instance();
-    if (run && run->IsPlaying()) run->EndPlaying();
-    SetAllPanelsActiveIf(false);
-    SetActiveIfPresent(panelShop, true);
-}
-
-void GUIController::OpenPanelCoins() {
-    SwitchTab(ShopTabs(), 0, "Buy Coins");
-}
-
-void GUIController::OpenPanelBills() {
-    SwitchTab(ShopTabs(), 1, "Buy Bills");
-}
-
-void GUIController::OpenPanelBuyConsum() {
-    SwitchTab(ShopTabs(), 2, "Buy Consumibles");
-}
-
-void GUIController::OpenPanelBuyBox() {
-    SwitchTab(ShopTabs(), 3, "Buy Box");
-}
+// ---- The missions ----
 
 void GUIController::OpenPanelMission() {
     SetAllPanelsActiveIf(false);
@@ -235,16 +212,3 @@ void GUIController::OpenPanelWait() {
 void GUIController::ClosePanelWait() {
     if (guiWait) guiWait->ClosePanelWait();
 }
-
-
-// ---- Box information and the consumables' sparks (the store panels fill them) ----
-
-void GUIController::OpenPanelBuyBoxInfo() { SetActiveIfPresent(panelBuyBoxInfo, true); }
-
-void GUIController::ClosePanelBuyBoxInfo() { SetActiveIfPresent(panelBuyBoxInfo, false); }
-
-void GUIController::ImpulseSpark() { PlayTween(PositionTweenOf(impulseSpark)); }
-
-void GUIController::ShieldSpark() { PlayTween(PositionTweenOf(shieldSpark)); }
-
-void GUIController::FullMultSpark() { PlayTween(PositionTweenOf(fullmultSpark)); }
