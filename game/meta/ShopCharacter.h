@@ -174,6 +174,11 @@ public:
 
     // ---- Boxes and save-me (ShopCharacterBoxes.cpp) ----
     bool BuyBox();
+    // A box charged or granted and not drawn yet is saved as owed until its prize is credited,
+    // so a quit before the opening tap loses nothing.
+    static int BoxesOwed();
+    static void OweBox();
+    // Draws and credits a prize, taking one owed box off in the same flush.
     BoxItemInfo UseBox();
     // The prize that draws r (0..100) and a (0..100, whole) give, granted.
     BoxItemInfo GrantBoxPrize(float r, int a);

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsFlushScope.h"
 #include "game/core/GameController.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
@@ -32,6 +35,7 @@ constexpr std::array<int, 5> kCoinAmounts{200, 500, 1000, 2500, 5000};
 constexpr std::array<int, 5> kBillAmounts{1, 3, 5, 7, 10};
 constexpr int kSuperpackCoins = 50000;
 constexpr int kSuperpackBills = 100;
+constexpr const char* kBoxesOwedKey = "BoxesOwed";
 
 void NoVideoDialog() {
     TranslationsManager* texts = TranslationsManager::Instance();
@@ -47,7 +51,16 @@ bool ShopCharacter::BuyBox() {
     return true;
 }
 
+int ShopCharacter::BoxesOwed() { return std::max(0, engine::PlayerPrefs::GetInt(kBoxesOwedKey, 0)); }
+
+void ShopCharacter::OweBox() {
+    engine::PlayerPrefs::SetInt(kBoxesOwedKey, BoxesOwed() + 1);
+    GameData::SaveToDisk();
+}
+
 ShopCharacter::BoxItemInfo ShopCharacter::UseBox() {
+    const engine::PrefsFlushScope flush;
+    if (const int owed = BoxesOwed(); owed > 0) engine::PlayerPrefs::SetInt(kBoxesOwedKey, owed - 1);
     if (Missions* missions = Missions::Instance(); missions && missions->IsMissionKeyActive("USE_MAGIC_BOX")) {
         missions->OnPlayerGetsMagicBox();
         GameData::SaveTotalMagicBoxes(missions->TotalMagicBoxesObtained());
@@ -55,7 +68,9 @@ ShopCharacter::BoxItemInfo ShopCharacter::UseBox() {
     }
     const float r = engine::Random::Range(0.0f, 100.0f);
     const int a = engine::Random::Range(0, 101);
-    return GrantBoxPrize(r, a);
+    const BoxItemInfo prize = GrantBoxPrize(r, a);
+    GameData::SaveToDisk();
+    return prize;
 }
 
 ShopCharacter::BoxItemInfo ShopCharacter::GrantBoxPrize(float r, int a) {
@@ -140,6 +155,8 @@ void ShopCharacter::FreeBox() {
 }
 
 void ShopCharacter::UseFreeBox() {
+    // The allowance spent and the box owed reach the disk together.
+    const engine::PrefsFlushScope flush;
     const int count = GameData::LoadFreeBoxCount() + 1;
     GameData::SaveFreeBoxCount(count);
     GameData::SaveFreeBoxUsedTime();

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/i18n/LanguageSource.h"
 #include "engine/i18n/LocalizationManager.h"
+#include "engine/prefs/PrefsFlushScope.h"
 #include "engine/ui/UIButton.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -299,7 +300,10 @@ void GUICallbacks::OnClickMMBuyMission() {
 }
 
 void GUICallbacks::OnClickMMBuyBox() {
-    if (LoadingComplete() && ShopCharacter::Instance()->BuyBox()) Gui().OpenPanelReward(GUIController::RewardType::Box);
+    if (!LoadingComplete()) return;
+    // The charge and the box owed reach the disk together.
+    const engine::PrefsFlushScope flush;
+    if (ShopCharacter::Instance()->BuyBox()) Gui().OpenPanelReward(GUIController::RewardType::Box);
 }
 
 void GUICallbacks::OnClickMMBuyImpulse() {

@@ -15,6 +15,7 @@
 
 namespace engine {
 class BlurEffect;
+class Transform;
 class TextMesh;
 class TweenPosition;
 class UIButton;
@@ -504,8 +505,52 @@ public:
     std::vector<engine::GameObject*> completeInfoMissions;
     engine::UILabel* rewardInfoMissions = nullptr;
 
-    // A tap on the reward overlay closes it; closing tells OnPlayerOpenedBox.
+    // The reward overlay: a box to open, or a mission's prize, drawn by cameraItemBox.
+    engine::GameObject* box = nullptr;  // clips "Open" and "Idle"
+    engine::GameObject* boxInfoButton = nullptr;
+    engine::GameObject* boxParticles = nullptr;
+    engine::GameObject* boxInParticles = nullptr;
+    engine::GameObject* boxItemBack = nullptr;
+    engine::GameObject* boxItemBack2 = nullptr;
+    // Prize models, each with an animator state "Start".
+    engine::GameObject* boxImpulse = nullptr;
+    engine::GameObject* boxShield = nullptr;
+    engine::GameObject* boxFullMultiply = nullptr;
+    engine::GameObject* boxCoin = nullptr;
+    engine::GameObject* boxBill = nullptr;
+    engine::GameObject* boxPackCoin = nullptr;
+    engine::GameObject* boxPackBill = nullptr;
+    engine::Transform* vehicleTransformInPanelReward = nullptr;
+    engine::Transform* characterTransformInPanelReward = nullptr;
+    engine::UILabel* textBoxOpen = nullptr;
+    engine::UILabel* textBoxClose = nullptr;
+    engine::UILabel* textBoxItem = nullptr;
+    engine::UILabel* textRewardClItem = nullptr;
+    engine::UILabel* textRewardClDesc = nullptr;
+    engine::UILabel* textRewardClNum = nullptr;
+    engine::GameObject* box3D = nullptr;
+    float boxOpenTime = 0.0f;
+    float boxOpenWaitItem = 1.0f;
+    float boxOpenWaitSound = 0.0f;
+    float boxOpenWaitSoundItem = 1.15f;
+    float boxEndWait = 12.0f;
+    bool boxOpened = false;
+    bool boxEnded = false;
+    bool boxItemsGiven = false;
+    bool boxOpenSoundDone = false;
+    bool boxOpenSoundItemDone = false;
+    void OpenPanelRewardBox();
+    void OpenPanelRewardCL();
+    void OpenPanelRewardDM();
+    // Opens the closed box of a box still owed (charged or granted, its prize not drawn).
+    void ReopenOwedBox();
+    // Opens the closed box, or closes the panel once the prize is given.
     void OnPlayerTapsBoxRewardPanel();
+    void CheckOpenBoxAnim();
+    void CheckBoxAnimationEnded();
+    void CheckGiveItems();
+    void CheckCloseBoxScreen();
+    // Closing tells OnPlayerOpenedBox; a box still owed opens again.
     void ClosePanelRewardBox();
     void UpdateDailyMission();
     engine::Task EnableDM2Rewards();
@@ -536,7 +581,14 @@ private:
     void FillPackLabels();
     void KeepDialogLayout();
     // The race screens' frame steps (HUD, pause, box opening, missions) plug in here.
-    void UpdateBoxScreen() {}
+    void UpdateBoxScreen();
+    std::vector<engine::GameObject*> PrizeModels() const;
+    void ShowPrizeModels(bool shown);
+    // Every progress flag of the box at once: all set for a prize already paid.
+    void SetBoxProgress(bool done);
+    void ShowPaidPrize();
+    bool IsItemCameraOn() const;
+    bool ClosePromptEnabled() const;
     void UpdateDailyMissionGUI() {}
     void UpdateCollectMissionGUI() {}
     void CheckCloseInfoRecordScreen() {}

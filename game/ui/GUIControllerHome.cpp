@@ -84,6 +84,7 @@ void GUIController::OpenPanelIni() {
     Orvane::Bridge::logEventGoogleAnalytics("MainMenu", "Start", "Start");
     Orvane::Bridge::logScreenGoogleAnalytics("Main Menu");
     GameData::DisableFirstTimeUseBehaviourIfNecessary();
+    ReopenOwedBox();
 }
 
 void GUIController::SetSceneIni() {
