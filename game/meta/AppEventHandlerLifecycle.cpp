@@ -21,13 +21,6 @@ using Orvane::Bridge;
 
 namespace {
 
-// The current-language text of a quit-dialog term, through the mission system's source.
-std::string QuitDialogText(std::string_view term) {
-    Missions* missions = Missions::Instance();
-    const auto source = missions ? missions->GetLanguageSource() : nullptr;
-    return source ? source->GetTranslation(term, engine::LocalizationManager::CurrentLanguage()) : std::string(term);
-}
-
 const std::string& LeaderboardId() { return AppEventHandlerData::Instance()->LeaderboardId(); }
 
 }  // namespace
@@ -111,8 +104,8 @@ void AppEventHandler::BackKeyStep() {
     if (!gui || gui->IsPanelDialog()) return;
     if (!gui->IsPanelPause() && !gui->IsPanelConsumibles() && GUICallbacks::Instance())
         GUICallbacks::Instance()->OnClickGPPause();
-    Dialog* dialog = Dialog::Create(QuitDialogText("TEXTOS/TEXTO_48"), QuitDialogText("TEXTOS/TEXTO_49"),
-                                    QuitDialogText("TEXTOS/TEXTO_50"), QuitDialogText("TEXTOS/TEXTO_51"));
+    Dialog* dialog = Dialog::Create(Missions::TermText("TEXTOS/TEXTO_48"), Missions::TermText("TEXTOS/TEXTO_49"),
+                                    Missions::TermText("TEXTOS/TEXTO_50"), Missions::TermText("TEXTOS/TEXTO_51"));
     dialog->OnComplete.Add(this, &AppEventHandler::OnQuitDialogComplete);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/i18n/LanguageSource.h"
+#include "engine/i18n/LocalizationManager.h"
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
@@ -104,6 +105,11 @@ std::shared_ptr<engine::LanguageSource> Missions::GetLanguageSource() {
     // A world without a data root (engine tests of the run) has no terms: no missions then.
     if (!source && !engine::Resources::root().empty()) source = TranslationsManager::Instance()->localizationSource;
     return source;
+}
+
+std::string Missions::TermText(std::string_view term) {
+    const auto source = instance ? instance->GetLanguageSource() : nullptr;
+    return source ? source->GetTranslation(term, engine::LocalizationManager::CurrentLanguage()) : std::string(term);
 }
 
 std::string Missions::GetKey(int i) {

@@ -58,6 +58,8 @@ public:
     std::string GetKey(int i);
     // The cached source, fetched on first use; every mission text is translated through it.
     std::shared_ptr<engine::LanguageSource> GetLanguageSource();
+    // The current-language text of a term through that source; the term itself without missions.
+    static std::string TermText(std::string_view term);
     int GetMissionObjective(int i) const;
     // The counter of mission i's key, truncated; 0 for a key without a counter.
     float GetMissionProgress(int i) const;

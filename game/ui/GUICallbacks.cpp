@@ -37,13 +37,6 @@ bool LoadingComplete() {
     return track && track->GetLoadingComplete();
 }
 
-// The current-language text of a term, through the mission system's source.
-std::string Text(std::string_view term) {
-    Missions* missions = Missions::Instance();
-    const auto source = missions ? missions->GetLanguageSource() : nullptr;
-    return source ? source->GetTranslation(term, engine::LocalizationManager::CurrentLanguage()) : std::string(term);
-}
-
 // The text with its one {0} placeholder filled.
 std::string Fill(std::string text, const std::string& value) {
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
@@ -385,8 +378,8 @@ void GUICallbacks::OnClickOMLeaderboard() {
         Orvane::Bridge::showLeaderboard(AppEventHandlerData::Instance()->LeaderboardId());
         return;
     }
-    Dialog* dialog = Dialog::Create(Text("TEXTOS/TEXTO_44"), Text("TEXTOS/TEXTO_45"), Text("TEXTOS/TEXTO_50"),
-                                    Text("TEXTOS/TEXTO_51"));
+    Dialog* dialog = Dialog::Create(Missions::TermText("TEXTOS/TEXTO_44"), Missions::TermText("TEXTOS/TEXTO_45"), Missions::TermText("TEXTOS/TEXTO_50"),
+                                    Missions::TermText("TEXTOS/TEXTO_51"));
     dialog->OnComplete.Add(this, &GUICallbacks::OnDialogComplete);
 }
 
@@ -400,7 +393,7 @@ void GUICallbacks::OnClickMail() {
     if (!LoadingComplete()) return;
     const AppEventHandlerData* settings = AppEventHandlerData::Instance();
     const std::string subject =
-        Fill(Text("TEXTOS/TEXTO_39"), settings->GameName()) + " (ANDROID - V" + settings->BundleVersion() + ")";
+        Fill(Missions::TermText("TEXTOS/TEXTO_39"), settings->GameName()) + " (ANDROID - V" + settings->BundleVersion() + ")";
     Orvane::Bridge::sendMail(subject, supportAddress);
 }
 
@@ -408,10 +401,10 @@ void GUICallbacks::OnClickGPShare() {
     if (!LoadingComplete()) return;
     std::string gameName = AppEventHandlerData::Instance()->GameName();
     std::erase(gameName, ' ');
-    const std::string text = Text("TEXTOS/TEXTO_68") +
+    const std::string text = Missions::TermText("TEXTOS/TEXTO_68") +
                              std::to_string(static_cast<int>(GameAttribute::Instance()->distance)) +
-                             Fill(Text("TEXTOS/TEXTO_69"), gameName);
-    Orvane::Bridge::startShareIntent(Text("TEXTOS/TEXTO_67"), text);
+                             Fill(Missions::TermText("TEXTOS/TEXTO_69"), gameName);
+    Orvane::Bridge::startShareIntent(Missions::TermText("TEXTOS/TEXTO_67"), text);
 }
 
 // ---- Run ----
@@ -543,18 +536,18 @@ void GUICallbacks::OfferBucksPack(int gap) {
         return;
     }
     if (Orvane::Bridge::IsStoreLoaded() && Orvane::Bridge::IsConnected()) {
-        const std::string message = Text("TEXTOS/TEXTO_10") + std::to_string(gap) + Text("TEXTOS/TEXTO_11") +
-                                    Text("TEXTOS/TEXTO_12") + std::to_string(pack->BucksAmount()) +
-                                    Text("TEXTOS/TEXTO_13") + Orvane::Bridge::getProductLocalizedPrice(pack->Id()) +
-                                    Text("TEXTOS/TEXTO_14");
-        Dialog* dialog = Dialog::Create(Text("TEXTOS/TEXTO_09"), message, Text("TEXTOS/TEXTO_01"), Text("TEXTOS/TEXTO_02"));
+        const std::string message = Missions::TermText("TEXTOS/TEXTO_10") + std::to_string(gap) + Missions::TermText("TEXTOS/TEXTO_11") +
+                                    Missions::TermText("TEXTOS/TEXTO_12") + std::to_string(pack->BucksAmount()) +
+                                    Missions::TermText("TEXTOS/TEXTO_13") + Orvane::Bridge::getProductLocalizedPrice(pack->Id()) +
+                                    Missions::TermText("TEXTOS/TEXTO_14");
+        Dialog* dialog = Dialog::Create(Missions::TermText("TEXTOS/TEXTO_09"), message, Missions::TermText("TEXTOS/TEXTO_01"), Missions::TermText("TEXTOS/TEXTO_02"));
         GameData::SavePackageToBuy(pack->Id());
         dialog->OnComplete.Add(this, &GUICallbacks::OnBuyMoreCoinsDialogComplete);
         return;
     }
     Orvane::Bridge::loadStore();
-    Dialog* dialog = Dialog::Create(Text("TEXTOS/TEXTO_19"), Text("TEXTOS/TEXTO_20") + std::to_string(gap) +
-                                                                 Text("TEXTOS/TEXTO_21") + Text("TEXTOS/TEXTO_22"));
+    Dialog* dialog = Dialog::Create(Missions::TermText("TEXTOS/TEXTO_19"), Missions::TermText("TEXTOS/TEXTO_20") + std::to_string(gap) +
+                                                                 Missions::TermText("TEXTOS/TEXTO_21") + Missions::TermText("TEXTOS/TEXTO_22"));
     dialog->OnComplete.Add(this, &GUICallbacks::OnCompleteMessage);
 }
 

@@ -505,8 +505,7 @@ public:
     std::vector<engine::GameObject*> completeInfoMissions;
     engine::UILabel* rewardInfoMissions = nullptr;
 
-    // The reward overlay: a box to open, or a mission's prize, drawn by cameraItemBox.
-    engine::GameObject* box = nullptr;  // clips "Open" and "Idle"
+    // The reward overlay: a box to open (`box`, above), or a mission's prize, drawn by cameraItemBox.
     engine::GameObject* boxInfoButton = nullptr;
     engine::GameObject* boxParticles = nullptr;
     engine::GameObject* boxInParticles = nullptr;
@@ -528,7 +527,6 @@ public:
     engine::UILabel* textRewardClItem = nullptr;
     engine::UILabel* textRewardClDesc = nullptr;
     engine::UILabel* textRewardClNum = nullptr;
-    engine::GameObject* box3D = nullptr;
     float boxOpenTime = 0.0f;
     float boxOpenWaitItem = 1.0f;
     float boxOpenWaitSound = 0.0f;

@@ -30,12 +30,6 @@ void StopSound(const std::string& name) {
     if (SoundManager* sound = SoundManager::Instance()) sound->Stop(name);
 }
 
-std::string Text(std::string_view term) {
-    Missions* missions = Missions::Instance();
-    const auto source = missions ? missions->GetLanguageSource() : nullptr;
-    return source ? source->GetTranslation(term, engine::LocalizationManager::CurrentLanguage()) : std::string(term);
-}
-
 // Every sprite of the button's object and its children takes the colour.
 void TintSprites(engine::GameObject* go, const glm::vec4& color) {
     for (engine::UISprite* sprite : go->GetComponentsInChildren<engine::UISprite>(true)) sprite->SetColor(color);
@@ -168,19 +162,19 @@ void GUIController::ClosePanelConsumibles() {
 void GUIController::SaveMeOn(float) {
     const GameAttribute* race = GameAttribute::Instance();
     if (saveMeTotalBills) saveMeTotalBills->SetText(std::to_string(GameData::LoadBill() + race->bill));
-    if (saveMeVideoCostBills) saveMeVideoCostBills->SetText(Text("TEXTOS/TEXTO_102"));
+    if (saveMeVideoCostBills) saveMeVideoCostBills->SetText(Missions::TermText("TEXTOS/TEXTO_102"));
     if (GameData::LoadUsedSaveMe()) {
         if (saveMeCostBills) saveMeCostBills->SetText(std::to_string(GameController::Instance()->GetSaveMeCost()));
         SetActiveIfPresent(saveMeVideo, true);
         Anchor(saveMeBucksButtons, 0.01f, 0.5f);
     } else {
-        if (saveMeCostBills) saveMeCostBills->SetText(Text("TEXTOS/TEXTO_102"));
+        if (saveMeCostBills) saveMeCostBills->SetText(Missions::TermText("TEXTOS/TEXTO_102"));
         SetActiveIfPresent(saveMeVideo, false);
         Anchor(saveMeBucksButtons, 0.25f, 0.75f);
     }
     const bool record = race->distance > static_cast<float>(GameData::LoadHighScore());
     if (saveMeHighscore) {
-        if (record) saveMeHighscore->SetText(Text("TEXTOS/TEXTO_52") + "\n" + Text("TEXTOS/TEXTO_53"));
+        if (record) saveMeHighscore->SetText(Missions::TermText("TEXTOS/TEXTO_52") + "\n" + Missions::TermText("TEXTOS/TEXTO_53"));
         saveMeHighscore->gameObject()->SetActive(record);
     }
     SetActiveIfPresent(panelPlay, false);

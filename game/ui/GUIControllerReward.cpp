@@ -24,15 +24,9 @@
 
 namespace {
 
-std::string Term(std::string_view term) {
-    Missions* missions = Missions::Instance();
-    const auto source = missions ? missions->GetLanguageSource() : nullptr;
-    return source ? source->GetTranslation(term, engine::LocalizationManager::CurrentLanguage()) : std::string(term);
-}
-
 // "<amount> <term>", the term picked by whether the amount is one.
 std::string AmountText(int amount, std::string_view one, std::string_view many) {
-    return std::to_string(amount) + " " + Term(amount == 1 ? one : many);
+    return std::to_string(amount) + " " + Missions::TermText(amount == 1 ? one : many);
 }
 
 void ShowLabel(engine::UILabel* label, bool shown) {
@@ -100,19 +94,19 @@ void ShowPrize(GUIController& gui, const ShopCharacter::BoxItemInfo& prize, cons
         case Item::Bill: show("Bucks_" + amount, gui.boxBill, AmountText(prize.amount, "TEXTOS/TEXTO_60", "TEXTOS/TEXTO_61")); break;
         case Item::Car:
             if (!catalogue || !inCatalogue(catalogue->Vehicles())) return;
-            show("Car_" + catalogue->Vehicles()[static_cast<std::size_t>(prize.amount)].Id(), nullptr, Term("TEXTOS/TEXTO_116"));
+            show("Car_" + catalogue->Vehicles()[static_cast<std::size_t>(prize.amount)].Id(), nullptr, Missions::TermText("TEXTOS/TEXTO_116"));
             ShowShopModel(catalogue->Vehicles()[static_cast<std::size_t>(prize.amount)], gui.vehicleTransformInPanelReward, false);
             break;
         case Item::Skin:
             if (!catalogue || !inCatalogue(catalogue->Characters())) return;
-            show("Skin_" + catalogue->Characters()[static_cast<std::size_t>(prize.amount)].Id(), nullptr, Term("TEXTOS/TEXTO_117"));
+            show("Skin_" + catalogue->Characters()[static_cast<std::size_t>(prize.amount)].Id(), nullptr, Missions::TermText("TEXTOS/TEXTO_117"));
             ShowShopModel(catalogue->Characters()[static_cast<std::size_t>(prize.amount)], gui.characterTransformInPanelReward, true);
             break;
         case Item::Superpack_Coins:
-            show("Coins_" + amount, gui.boxPackCoin, Term("TEXTOS/TEXTO_118") + " " + amount + " " + Term("TEXTOS/TEXTO_59"));
+            show("Coins_" + amount, gui.boxPackCoin, Missions::TermText("TEXTOS/TEXTO_118") + " " + amount + " " + Missions::TermText("TEXTOS/TEXTO_59"));
             break;
         case Item::Superpack_Bills:
-            show("Bucks_" + amount, gui.boxPackBill, Term("TEXTOS/TEXTO_118") + " " + amount + " " + Term("TEXTOS/TEXTO_61"));
+            show("Bucks_" + amount, gui.boxPackBill, Missions::TermText("TEXTOS/TEXTO_118") + " " + amount + " " + Missions::TermText("TEXTOS/TEXTO_61"));
             break;
     }
 }
@@ -152,7 +146,7 @@ void GUIController::ShowPrizeModels(bool shown) {
 }
 
 void GUIController::OpenPanelRewardBox() {
-    SetLabel(textBoxOpen, Term("TEXTOS/TEXTO_62"));
+    SetLabel(textBoxOpen, Missions::TermText("TEXTOS/TEXTO_62"));
     ShowLabel(textBoxOpen, true);
     if (engine::TweenPosition* tween = textBoxOpen ? textBoxOpen->gameObject()->GetComponent<engine::TweenPosition>() : nullptr)
         PlayTween(tween);
@@ -195,7 +189,7 @@ void GUIController::SetBoxProgress(bool done) {
 void GUIController::OpenPanelRewardCL() {
     for (engine::UILabel* label : {textBoxOpen, textBoxClose, textBoxItem}) ShowLabel(label, false);
     ShowLabel(textRewardClItem, true);
-    SetLabel(textRewardClDesc, Term("TEXTOS/TEXTO_115"));
+    SetLabel(textRewardClDesc, Missions::TermText("TEXTOS/TEXTO_115"));
     ShowLabel(textRewardClDesc, true);
     if (const CollectMission* mission = CollectMission::instance)
         SetLabel(textRewardClNum, std::to_string(mission->GetCurrentAmount()) + "/" + std::to_string(mission->GetMissionAmount()));
@@ -226,7 +220,7 @@ void GUIController::OpenPanelRewardCL() {
 
 void GUIController::OpenPanelRewardDM() {
     ShowLabel(textBoxOpen, false);
-    SetLabel(textBoxClose, Term("TEXTOS/TEXTO_114"));
+    SetLabel(textBoxClose, Missions::TermText("TEXTOS/TEXTO_114"));
     ShowLabel(textBoxClose, true);
     ShowLabel(textBoxItem, true);
     for (engine::UILabel* label : {textRewardClItem, textRewardClDesc, textRewardClNum}) ShowLabel(label, false);
@@ -276,7 +270,7 @@ void GUIController::CheckBoxAnimationEnded() {
     const auto* clips = box ? box->GetComponent<engine::Animation>() : nullptr;
     if (!boxEnded && !(clips && clips->isPlaying())) {
         Show(box, false);
-        SetLabel(textBoxClose, Term("TEXTOS/TEXTO_63"));
+        SetLabel(textBoxClose, Missions::TermText("TEXTOS/TEXTO_63"));
         ShowLabel(textBoxClose, true);
         ShowLabel(textBoxItem, true);
         boxEnded = true;
