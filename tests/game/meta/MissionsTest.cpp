@@ -17,6 +17,7 @@
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIController.h"
+#include "engine/i18n/LocalizationManager.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -256,6 +257,23 @@ TEST(MissionTermsCheckTest, TheShippedTermsPass) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(MissionTerms::Check(text, "i18n/Terms.csv"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The screens' texts go through the missions' source in the current language; before the
+// missions exist a term stands for itself.
+TEST_F(MissionsSceneTest, TermTextIsTheCurrentLanguagesTextOrTheTermItself) {
+    EXPECT_EQ(Missions::TermText("TEXTOS/ITEMS_OWNED"), "TEXTOS/ITEMS_OWNED");
+    LoadMenu();
+    const std::string before = engine::LocalizationManager::CurrentLanguage();
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("English"));
+    EXPECT_EQ(Missions::TermText("TEXTOS/ITEMS_OWNED"), "Owned: {0}");
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("Spanish"));
+    EXPECT_EQ(Missions::TermText("TEXTOS/ITEMS_OWNED"), "Tienes: {0}");
+    engine::LocalizationManager::SetCurrentLanguage(before);
 }
 
 }  // namespace
