@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -341,7 +342,7 @@ public:
     void SetShieldAmount(int amount);
     void SetFullMultiplyAmount(int amount);
     void UpdateInfoMissions(bool missionGroupDone);
-    // Closes the info-mission screen on a tap.
+    // Starts the closing 4.5 s after the screen's group change began, whatever the player does.
     void CheckCloseInfoMissionScreen();
     void ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission);
     void ShowSymbolsHud();
@@ -588,7 +589,93 @@ public:
     engine::Task ChangeMissionGroup();
     void OpenPanelInfoMission();
     engine::Task ChangeInfoMissionGroup();
-    void ClosePanelInfoMission();
+    engine::Task ClosePanelInfoMission();
+
+    // The missions panel's score-multiplier page: one entry per mission of the group.
+    engine::UISprite* missionTitleMM = nullptr;
+    engine::UILabel* missionTitleTextMM = nullptr;
+    engine::UILabel* missionTitleText2MM = nullptr;
+    std::vector<engine::UISprite*> missionStarsMM;
+    std::vector<engine::UISprite*> backMissionMM;
+    std::vector<engine::UILabel*> buyMissionLabelsMM;
+    std::vector<engine::UILabel*> buyMissionPrices;
+    std::vector<engine::UISprite*> arrowMissionsMM;
+    std::vector<engine::UILabel*> numberArrowMissionsMM;
+    std::vector<engine::GameObject*> completeMissionsMM;
+    engine::UILabel* rewardMissionsMM = nullptr;
+    engine::UIProgressBar* progressBarMissionsMM = nullptr;
+    std::vector<engine::UISprite*> arrowMissionsGP;
+    std::vector<engine::UILabel*> numberArrowMissionsGP;
+    std::string arrowCompleteSprite;
+    std::string arrowIncompleteSprite;
+    // The daily page: four symbols, the time left and the reward ladder (one entry per step).
+    engine::UILabel* symbolDMLabel1 = nullptr;
+    engine::UILabel* symbolDMLabel2 = nullptr;
+    engine::UILabel* symbolDMLabel3 = nullptr;
+    engine::UILabel* symbolDMLabel4 = nullptr;
+    engine::GameObject* symbolDMComplete1 = nullptr;
+    engine::GameObject* symbolDMComplete2 = nullptr;
+    engine::GameObject* symbolDMComplete3 = nullptr;
+    engine::GameObject* symbolDMComplete4 = nullptr;
+    engine::UILabel* titleDMText = nullptr;
+    engine::UILabel* timeDM = nullptr;
+    std::vector<engine::UILabel*> dayDM;
+    std::vector<engine::UILabel*> rewardDM;
+    std::vector<engine::UISprite*> iconDM;
+    std::vector<engine::GameObject*> completeDM;
+    std::vector<engine::GameObject*> doneDM;
+    std::vector<engine::GameObject*> currentDM;
+    engine::GameObject* rewardDM1 = nullptr;
+    engine::GameObject* rewardDM2 = nullptr;
+    engine::UISprite* rewardDM1_Back = nullptr;
+    engine::UISprite* rewardDM2_Back = nullptr;
+    std::string spriteRewardName1;
+    std::string spriteRewardName2;
+    // The weekly page: one entry per collect mission.
+    engine::UILabel* timeCL = nullptr;
+    engine::UISprite* titleIconCL = nullptr;
+    engine::UILabel* titleTextCL = nullptr;
+    engine::UILabel* titleText2CL = nullptr;
+    engine::UILabel* titleDescCL = nullptr;
+    engine::GameObject* titleIconCL_3D = nullptr;
+    engine::UISprite* titleIconCL_Back = nullptr;
+    std::vector<engine::UILabel*> indCL;
+    std::vector<engine::UISprite*> arrowCL;
+    std::string arrowCLgreen;
+    std::string arrowCLgray;
+    std::vector<engine::GameObject*> doneCL;
+    std::vector<engine::UILabel*> amountCL;
+    glm::vec4 amountCLcolor{1.0f};  // the first amountCL label's colour at creation
+    std::vector<engine::UISprite*> iconCL;
+    std::vector<engine::UISprite*> rewardCL;
+    std::vector<engine::UILabel*> amountRewardCL;
+    std::vector<engine::GameObject*> rayosCL;
+    std::vector<engine::GameObject*> completeCL;
+    std::vector<engine::GameObject*> incompleteCL;
+    std::vector<engine::GameObject*> rewardCL_3D;
+    std::vector<engine::UISprite*> rewardCL_Back;
+    // The info-mission screen.
+    std::vector<engine::UISprite*> backInfoMission;
+    std::vector<engine::UISprite*> arrowInfoMissions;
+    std::vector<engine::UILabel*> numberArrowInfoMissions;
+    std::vector<engine::GameObject*> uncompleteInfoMissions;
+    engine::UIProgressBar* progressBarInfoMissions = nullptr;
+    engine::UILabel* infoMissionTitleText = nullptr;
+    engine::UILabel* infoMissionTitleText2 = nullptr;
+    float changeInfoMissionGroupTime = 0.0f;
+    bool closingPanelInfoMission = false;
+
+    void UpdateDailyMissionRewardMM();
+    void UpdateDailyMissionRewardPause();
+    void UpdateDailyMissionReward();
+    void UpdateCollectMission();
+    // The open page's time label and 3D rewards, every frame.
+    void UpdateDailyMissionGUI();
+    void UpdateCollectMissionGUI();
+    // Each hides its rewards for half a second.
+    engine::Task EnableDMRewards();
+    engine::Task EnableCollectAmounts();
+    void UpdateInfoMissionScreen();
 
 private:
     // A tab with its page, its down-bar button and its spark.
@@ -620,8 +707,6 @@ private:
     void ShowPaidPrize();
     bool IsItemCameraOn() const;
     bool ClosePromptEnabled() const;
-    void UpdateDailyMissionGUI() {}
-    void UpdateCollectMissionGUI() {}
     void CheckCloseInfoRecordScreen();
     std::string ScoreRewardText(bool multiplyActive) const;
     void SetScoreFactor(std::string text);
