@@ -307,6 +307,16 @@ public:
     // The end-of-race screens, each held while it is open, then the score panel. A run
     // whose whole distance equals the stored best counts one more record ("Records").
     engine::Task EndRace();
+    // The score panel's labels count up from 0 and the totals from before the race, in
+    // about 100 frames; closing the run stops it with the exact values written.
+    engine::Task CountUpScore();
+    // The banner due (the stored "Pack", or the next valid one) and stores the one after it.
+    void ShowBanner();
+    void SetBannerPrices();
+    bool isValidBanner(int bannerIndex) const;
+    int selectNextBanner(int bannerIndex) const;
+    void ClosePanelInfoRecord();
+    void UpdateInfoRecordScreen();
 
     void EnablePauseBtt();
     void DisablePauseBtt();
@@ -411,9 +421,31 @@ public:
     engine::GameObject* saveMeVideo = nullptr;
     engine::UIWidget* saveMeBucksButtons = nullptr;
     engine::UILabel* saveMeHighscore = nullptr;
+    // The pause panel's elements that pop in, each by its scale tween.
+    engine::UILabel* missionTitleTextGP = nullptr;
+    engine::UILabel* missionTitleText2GP = nullptr;
+    engine::UIProgressBar* progressBarMissionsGP = nullptr;  // its children carry the tweens
+    std::vector<engine::UISprite*> backMissionGP;            // the three mission cards
+    engine::UILabel* titleDM2Text = nullptr;
+    engine::UILabel* timeDM2 = nullptr;
+    engine::UISprite* rewardDMpause = nullptr;  // where the daily reward's models are placed
     engine::UILabel* recordLb = nullptr;  // the new-record screen's score
 
+    // ---- End of race and score panel ----
+    engine::UILabel* finalScore = nullptr;
+    engine::UILabel* finalCoins = nullptr;
+    engine::UILabel* finalBills = nullptr;
+    engine::GameObject* skinScore3D = nullptr;      // holder of the score panel's vehicle model
+    std::vector<engine::UILabel*> bannerPrice;
+    std::vector<engine::UILabel*> starterPackAmounts;  // banner 0: impulses, shields, full multipliers, bucks, coins
+    std::vector<engine::UILabel*> banner1Amounts;      // banner 2: impulses, full multipliers, shields, bucks, coins
+    engine::GameObject* skinRecord3D = nullptr;     // holder of the new-record screen's vehicle model
+    engine::UISprite* skinRecordBack = nullptr;     // the widget that holder is placed over
+    bool labelsUpdated = false;                     // the score panel shows its final values
+
     void Pause();
+    // The pause panel's titles, progress bar, cards and daily block grow from nothing, in that order.
+    void PopInPausePanel();
     // Shows the HUD and counts down `count` s; the race resumes 0.8 s after.
     void Resume(float count);
     void EnableCountDown();
@@ -572,10 +604,8 @@ public:
     std::vector<engine::GameObject*> completeMissionsMM;
     engine::UILabel* rewardMissionsMM = nullptr;
     engine::UIProgressBar* progressBarMissionsMM = nullptr;
-    std::vector<engine::UISprite*> backMissionGP;
     std::vector<engine::UISprite*> arrowMissionsGP;
     std::vector<engine::UILabel*> numberArrowMissionsGP;
-    engine::UIProgressBar* progressBarMissionsGP = nullptr;
     std::string arrowCompleteSprite;
     std::string arrowIncompleteSprite;
     // The daily page: four symbols, the time left and the reward ladder (one entry per step).
@@ -599,9 +629,6 @@ public:
     engine::GameObject* rewardDM2 = nullptr;
     engine::UISprite* rewardDM1_Back = nullptr;
     engine::UISprite* rewardDM2_Back = nullptr;
-    engine::UILabel* titleDM2Text = nullptr;
-    engine::UILabel* timeDM2 = nullptr;
-    engine::UISprite* rewardDMpause = nullptr;
     std::string spriteRewardName1;
     std::string spriteRewardName2;
     // The weekly page: one entry per collect mission.
@@ -683,7 +710,7 @@ private:
     void ShowPaidPrize();
     bool IsItemCameraOn() const;
     bool ClosePromptEnabled() const;
-    void CheckCloseInfoRecordScreen() {}
+    void CheckCloseInfoRecordScreen();
     std::string ScoreRewardText(bool multiplyActive) const;
     void SetScoreFactor(std::string text);
     void FlashScore();
