@@ -348,4 +348,5 @@ void GUIController::CheckLoaded(engine::LoadContext& ctx) const {
             ctx.field += std::string(".") + name;
             ctx.Fail("a button that slides in needs a TweenPosition");
         }
+    CheckMissionArrays(ctx);
 }
