@@ -71,20 +71,21 @@ void UsePowerUpViewController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UsePowerUpViewController::OnEnable() {
-    if (!powerUps[0]) BuildRows();
-}
+void UsePowerUpViewController::OnEnable() { BuildRows(); }
 
 void UsePowerUpViewController::Start() { BuildRows(); }
 
+// Once only: built again after an opening had tinted a full row, the enabled colour would be
+// recorded as the disabled tint and every later opening would show the rows disabled.
 void UsePowerUpViewController::BuildRows() {
+    if (powerUps[0]) return;
     powerUps = {&nitro, &shield, &multiplier};
     upgradesPowerUpController = GetComponent<UpgradesPowerUpController>();
     if (nitro.useButtonText) buttonTextEnabledColor = nitro.useButtonText->color();
 }
 
 void UsePowerUpViewController::StartPanelPowerUps() {
-    if (!powerUps[0]) BuildRows();
+    BuildRows();
     for (PowerUp* row : powerUps) ResetRow(*row);
     const ShopCharacter* shop = ShopCharacter::Instance();
     if (!shop) return;
