@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -140,9 +142,36 @@ std::int64_t Clock::UtcNowTicks() {
     return g_fixed ? g_ticks : SystemUtcTicks() + g_ticks;
 }
 
+namespace {
+
+// tzset() copies the zone's name onto the heap at every call when TZ is unset, and the local
+// time is read every frame: the zone is read again only when TZ has changed since.
+void TzsetWhenChanged() {
+    enum class Zone { Unread, Unset, Named };
+    static Zone zone = Zone::Unread;
+    static char named[256] = {};
+    const char* tz = std::getenv("TZ");
+    if (!tz) {
+        if (zone != Zone::Unset) tzset();
+        zone = Zone::Unset;
+        return;
+    }
+    if (zone == Zone::Named && std::strcmp(named, tz) == 0) return;
+    tzset();
+    const std::size_t length = std::strlen(tz);
+    const bool fits = length < sizeof(named);
+    if (fits) std::memcpy(named, tz, length + 1);
+    zone = fits ? Zone::Named : Zone::Unread;  // a name too long to keep is read every time
+}
+
+}  // namespace
+
 std::int64_t Clock::LocalOffsetTicks(std::int64_t utcTicks) {
     const std::time_t seconds = static_cast<std::time_t>(UnixSecondsFloor(utcTicks));
-    tzset();
+    {
+        std::lock_guard lock(g_mutex);
+        TzsetWhenChanged();
+    }
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;
