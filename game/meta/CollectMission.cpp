@@ -128,6 +128,7 @@ void CollectMission::NewMission() {
     GameData::SaveCollectAmount(currentAmount);
     GameData::SaveCollectMissionRewardDone(false);
     GameData::SaveToDisk();
+    if (GUIController* gui = GUIController::Instance()) gui->UpdateCollectMission();
 }
 
 void CollectMission::Reset() {
@@ -157,6 +158,7 @@ void CollectMission::GiveReward() {
     if (GUIController* gui = GUIController::Instance()) gui->OpenPanelReward(GUIController::RewardType::Collect);
     if (SoundManager* sound = SoundManager::Instance()) sound->Play("BuyClick");
     if (ExeededTimeCollectMission()) NewMission();
+    if (GUIController* gui = GUIController::Instance()) gui->UpdateCollectMission();
     Orvane::Bridge::logEventGoogleAnalytics("CollectMissionComplete", "Reward",
                                             fmt::format("x{}_{}", reward.amount, RewardName(reward.item)));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -20,6 +21,7 @@ class TextMesh;
 class TweenPosition;
 class UIButton;
 class UILabel;
+class UIProgressBar;
 class UISprite;
 class UITweener;
 class UISprite;
@@ -305,6 +307,16 @@ public:
     // The end-of-race screens, each held while it is open, then the score panel. A run
     // whose whole distance equals the stored best counts one more record ("Records").
     engine::Task EndRace();
+    // The score panel's labels count up from 0 and the totals from before the race, in
+    // about 100 frames; closing the run stops it with the exact values written.
+    engine::Task CountUpScore();
+    // The banner due (the stored "Pack", or the next valid one) and stores the one after it.
+    void ShowBanner();
+    void SetBannerPrices();
+    bool isValidBanner(int bannerIndex) const;
+    int selectNextBanner(int bannerIndex) const;
+    void ClosePanelInfoRecord();
+    void UpdateInfoRecordScreen();
 
     void EnablePauseBtt();
     void DisablePauseBtt();
@@ -330,7 +342,7 @@ public:
     void SetShieldAmount(int amount);
     void SetFullMultiplyAmount(int amount);
     void UpdateInfoMissions(bool missionGroupDone);
-    // Closes the info-mission screen on a tap.
+    // Starts the closing 4.5 s after the screen's group change began, whatever the player does.
     void CheckCloseInfoMissionScreen();
     void ShowRewardHud(bool isDailyMission, bool isGPMission, bool isCollectMission);
     void ShowSymbolsHud();
@@ -409,9 +421,31 @@ public:
     engine::GameObject* saveMeVideo = nullptr;
     engine::UIWidget* saveMeBucksButtons = nullptr;
     engine::UILabel* saveMeHighscore = nullptr;
+    // The pause panel's elements that pop in, each by its scale tween.
+    engine::UILabel* missionTitleTextGP = nullptr;
+    engine::UILabel* missionTitleText2GP = nullptr;
+    engine::UIProgressBar* progressBarMissionsGP = nullptr;  // its children carry the tweens
+    std::vector<engine::UISprite*> backMissionGP;            // the three mission cards
+    engine::UILabel* titleDM2Text = nullptr;
+    engine::UILabel* timeDM2 = nullptr;
+    engine::UISprite* rewardDMpause = nullptr;  // where the daily reward's models are placed
     engine::UILabel* recordLb = nullptr;  // the new-record screen's score
 
+    // ---- End of race and score panel ----
+    engine::UILabel* finalScore = nullptr;
+    engine::UILabel* finalCoins = nullptr;
+    engine::UILabel* finalBills = nullptr;
+    engine::GameObject* skinScore3D = nullptr;      // holder of the score panel's vehicle model
+    std::vector<engine::UILabel*> bannerPrice;
+    std::vector<engine::UILabel*> starterPackAmounts;  // banner 0: impulses, shields, full multipliers, bucks, coins
+    std::vector<engine::UILabel*> banner1Amounts;      // banner 2: impulses, full multipliers, shields, bucks, coins
+    engine::GameObject* skinRecord3D = nullptr;     // holder of the new-record screen's vehicle model
+    engine::UISprite* skinRecordBack = nullptr;     // the widget that holder is placed over
+    bool labelsUpdated = false;                     // the score panel shows its final values
+
     void Pause();
+    // The pause panel's titles, progress bar, cards and daily block grow from nothing, in that order.
+    void PopInPausePanel();
     // Shows the HUD and counts down `count` s; the race resumes 0.8 s after.
     void Resume(float count);
     void EnableCountDown();
@@ -555,7 +589,93 @@ public:
     engine::Task ChangeMissionGroup();
     void OpenPanelInfoMission();
     engine::Task ChangeInfoMissionGroup();
-    void ClosePanelInfoMission();
+    engine::Task ClosePanelInfoMission();
+
+    // The missions panel's score-multiplier page: one entry per mission of the group.
+    engine::UISprite* missionTitleMM = nullptr;
+    engine::UILabel* missionTitleTextMM = nullptr;
+    engine::UILabel* missionTitleText2MM = nullptr;
+    std::vector<engine::UISprite*> missionStarsMM;
+    std::vector<engine::UISprite*> backMissionMM;
+    std::vector<engine::UILabel*> buyMissionLabelsMM;
+    std::vector<engine::UILabel*> buyMissionPrices;
+    std::vector<engine::UISprite*> arrowMissionsMM;
+    std::vector<engine::UILabel*> numberArrowMissionsMM;
+    std::vector<engine::GameObject*> completeMissionsMM;
+    engine::UILabel* rewardMissionsMM = nullptr;
+    engine::UIProgressBar* progressBarMissionsMM = nullptr;
+    std::vector<engine::UISprite*> arrowMissionsGP;
+    std::vector<engine::UILabel*> numberArrowMissionsGP;
+    std::string arrowCompleteSprite;
+    std::string arrowIncompleteSprite;
+    // The daily page: four symbols, the time left and the reward ladder (one entry per step).
+    engine::UILabel* symbolDMLabel1 = nullptr;
+    engine::UILabel* symbolDMLabel2 = nullptr;
+    engine::UILabel* symbolDMLabel3 = nullptr;
+    engine::UILabel* symbolDMLabel4 = nullptr;
+    engine::GameObject* symbolDMComplete1 = nullptr;
+    engine::GameObject* symbolDMComplete2 = nullptr;
+    engine::GameObject* symbolDMComplete3 = nullptr;
+    engine::GameObject* symbolDMComplete4 = nullptr;
+    engine::UILabel* titleDMText = nullptr;
+    engine::UILabel* timeDM = nullptr;
+    std::vector<engine::UILabel*> dayDM;
+    std::vector<engine::UILabel*> rewardDM;
+    std::vector<engine::UISprite*> iconDM;
+    std::vector<engine::GameObject*> completeDM;
+    std::vector<engine::GameObject*> doneDM;
+    std::vector<engine::GameObject*> currentDM;
+    engine::GameObject* rewardDM1 = nullptr;
+    engine::GameObject* rewardDM2 = nullptr;
+    engine::UISprite* rewardDM1_Back = nullptr;
+    engine::UISprite* rewardDM2_Back = nullptr;
+    std::string spriteRewardName1;
+    std::string spriteRewardName2;
+    // The weekly page: one entry per collect mission.
+    engine::UILabel* timeCL = nullptr;
+    engine::UISprite* titleIconCL = nullptr;
+    engine::UILabel* titleTextCL = nullptr;
+    engine::UILabel* titleText2CL = nullptr;
+    engine::UILabel* titleDescCL = nullptr;
+    engine::GameObject* titleIconCL_3D = nullptr;
+    engine::UISprite* titleIconCL_Back = nullptr;
+    std::vector<engine::UILabel*> indCL;
+    std::vector<engine::UISprite*> arrowCL;
+    std::string arrowCLgreen;
+    std::string arrowCLgray;
+    std::vector<engine::GameObject*> doneCL;
+    std::vector<engine::UILabel*> amountCL;
+    glm::vec4 amountCLcolor{1.0f};  // the first amountCL label's colour at creation
+    std::vector<engine::UISprite*> iconCL;
+    std::vector<engine::UISprite*> rewardCL;
+    std::vector<engine::UILabel*> amountRewardCL;
+    std::vector<engine::GameObject*> rayosCL;
+    std::vector<engine::GameObject*> completeCL;
+    std::vector<engine::GameObject*> incompleteCL;
+    std::vector<engine::GameObject*> rewardCL_3D;
+    std::vector<engine::UISprite*> rewardCL_Back;
+    // The info-mission screen.
+    std::vector<engine::UISprite*> backInfoMission;
+    std::vector<engine::UISprite*> arrowInfoMissions;
+    std::vector<engine::UILabel*> numberArrowInfoMissions;
+    std::vector<engine::GameObject*> uncompleteInfoMissions;
+    engine::UIProgressBar* progressBarInfoMissions = nullptr;
+    engine::UILabel* infoMissionTitleText = nullptr;
+    engine::UILabel* infoMissionTitleText2 = nullptr;
+    float changeInfoMissionGroupTime = 0.0f;
+    bool closingPanelInfoMission = false;
+
+    void UpdateDailyMissionRewardMM();
+    void UpdateDailyMissionRewardPause();
+    void UpdateDailyMissionReward();
+    void UpdateCollectMission();
+    // The open page's time label and 3D rewards, every frame.
+    void UpdateDailyMissionGUI();
+    void UpdateCollectMissionGUI();
+    // Each hides its rewards for half a second.
+    engine::Task EnableDMRewards();
+    engine::Task EnableCollectAmounts();
+    void UpdateInfoMissionScreen();
 
 private:
     // A tab with its page, its down-bar button and its spark.
@@ -587,9 +707,7 @@ private:
     void ShowPaidPrize();
     bool IsItemCameraOn() const;
     bool ClosePromptEnabled() const;
-    void UpdateDailyMissionGUI() {}
-    void UpdateCollectMissionGUI() {}
-    void CheckCloseInfoRecordScreen() {}
+    void CheckCloseInfoRecordScreen();
     std::string ScoreRewardText(bool multiplyActive) const;
     void SetScoreFactor(std::string text);
     void FlashScore();

@@ -186,25 +186,6 @@ void GUIController::OpenPanelOffers() {
     SwitchTab(GarageTabs(), 2, "Offers");
 }
 
-// ---- The missions ----
-
-void GUIController::OpenPanelMission() {
-    SetAllPanelsActiveIf(false);
-    SetActiveIfPresent(panelMission, true);
-}
-
-void GUIController::OpenPanelMissionGP(bool logScreen) {
-    SwitchTab(MissionTabs(), 0, logScreen ? "Gameplay Missions" : nullptr);
-}
-
-void GUIController::OpenPanelMissionDaily() {
-    SwitchTab(MissionTabs(), 1, "Daily Missions");
-}
-
-void GUIController::OpenPanelMissionCollect() {
-    SwitchTab(MissionTabs(), 2, "Collect Missions");
-}
-
 void GUIController::OpenPanelWait() {
     if (guiWait) guiWait->OpenPanelWait();
 }

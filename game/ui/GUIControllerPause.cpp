@@ -7,6 +7,7 @@
 #include "engine/ui/UIAnchorPoint.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
@@ -36,10 +37,19 @@ void TintSprites(engine::GameObject* go, const glm::vec4& color) {
 }
 
 // The element grows from nothing by its replayed scale tween.
-void PopIn(engine::GameObject* go) {
-    if (!go) return;
-    GUIController::PlayTween(go->GetComponent<engine::TweenScale>());
-    go->transform()->SetLocalScale(glm::vec3(0.0f));
+void PopIn(engine::TweenScale* tween) {
+    if (!tween) return;
+    GUIController::PlayTween(tween);
+    tween->transform()->SetLocalScale(glm::vec3(0.0f));
+}
+
+void PopIn(const engine::Component* element) {
+    if (element) PopIn(element->gameObject()->GetComponent<engine::TweenScale>());
+}
+
+const engine::Component* ParentOf(const engine::Component* element) {
+    const engine::Transform* parent = element ? element->transform()->parent() : nullptr;
+    return parent;
 }
 
 void Anchor(engine::UIWidget* widget, float left, float right) {
@@ -66,13 +76,24 @@ void GUIController::Pause() {
     SetActiveIfPresent(panelPause, true);
     UpdateMissions();
     UpdateSoundBtt();
-    for (engine::UILabel* label : missionLabelsGP)
-        if (label) PopIn(label->transform()->parent() ? label->transform()->parent()->gameObject() : nullptr);
-    for (engine::UILabel* label : {symbolDM2Label1, symbolDM2Label2, symbolDM2Label3, symbolDM2Label4})
-        if (label) PopIn(label->transform()->parent() ? label->transform()->parent()->gameObject() : nullptr);
+    PopInPausePanel();
     StartCoroutine(EnableDM2Rewards());
+    if (rewardDMpause)
+        for (engine::GameObject* model : {reward3D, reward23D}) Set3D(rewardDMpause->transform()->position(), model);
     GameAttribute::Instance()->Pause();
     Orvane::Bridge::logScreenGoogleAnalytics("Pause");
+}
+
+void GUIController::PopInPausePanel() {
+    PopIn(missionTitleTextGP);
+    PopIn(missionTitleText2GP);
+    if (progressBarMissionsGP)
+        for (engine::Transform* child : progressBarMissionsGP->transform()->children())
+            for (engine::TweenScale* tween : child->gameObject()->GetComponentsInChildren<engine::TweenScale>(true)) PopIn(tween);
+    for (engine::UISprite* card : backMissionGP) PopIn(card);
+    PopIn(titleDM2Text);
+    for (engine::UILabel* symbol : {symbolDM2Label1, symbolDM2Label2, symbolDM2Label3, symbolDM2Label4}) PopIn(ParentOf(symbol));
+    PopIn(timeDM2);
 }
 
 void GUIController::Resume(float count) {
