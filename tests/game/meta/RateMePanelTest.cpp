@@ -16,6 +16,7 @@
 #include "engine/platform/services/ServicesPlugin.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIWidget.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandler.h"
 #include "game/meta/ShopBannerController.h"
@@ -301,6 +302,21 @@ TEST_F(RateMePanelTest, TheOptionsRateButtonOpensTheStorePageAndReportsTheRating
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].category, "RatingButton");
     EXPECT_FALSE(Shown()) << "the prompt itself stays closed";
+}
+
+// The question and the answers are drawn over their panel's own backdrop, not under it.
+TEST_F(RateMePanelTest, EachPromptPanelDrawsItsTextsAndButtonsAboveItsBackdrop) {
+    Launch();
+    for (engine::GameObject* panel : {Prompt().MainPanel, Prompt().RatingPanel, Prompt().FeedbackPanel}) {
+        const int backdrop = panel->GetComponent<engine::UIWidget>()->depth();
+        int above = 0;
+        for (const engine::UIWidget* widget : panel->GetComponentsInChildren<engine::UIWidget>(true)) {
+            if (widget->gameObject() == panel) continue;
+            EXPECT_GT(widget->depth(), backdrop) << panel->name << "/" << widget->gameObject()->name;
+            ++above;
+        }
+        EXPECT_EQ(above, 5) << panel->name << ": the question and two buttons with their labels";
+    }
 }
 
 }  // namespace
