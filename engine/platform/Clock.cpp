@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -144,34 +143,27 @@ std::int64_t Clock::UtcNowTicks() {
 
 namespace {
 
-// tzset() copies the zone's name onto the heap at every call when TZ is unset, and the local
-// time is read every frame: the zone is read again only when TZ has changed since.
-void TzsetWhenChanged() {
-    enum class Zone { Unread, Unset, Named };
-    static Zone zone = Zone::Unread;
-    static char named[256] = {};
+// tzset() re-reads the zone file, and with TZ unset allocates, on every call: the zone is read
+// again only when TZ differs from the last value seen, so a changed TZ is still followed.
+void RefreshTimeZoneIfChanged() {
+    static std::mutex mutex;
+    static bool read = false;
+    static bool wasSet = false;
+    static std::string last;
+    const std::lock_guard lock(mutex);
     const char* tz = std::getenv("TZ");
-    if (!tz) {
-        if (zone != Zone::Unset) tzset();
-        zone = Zone::Unset;
-        return;
-    }
-    if (zone == Zone::Named && std::strcmp(named, tz) == 0) return;
+    if (read && wasSet == (tz != nullptr) && (!tz || last == tz)) return;
+    read = true;
+    wasSet = tz != nullptr;
+    last = tz ? tz : "";
     tzset();
-    const std::size_t length = std::strlen(tz);
-    const bool fits = length < sizeof(named);
-    if (fits) std::memcpy(named, tz, length + 1);
-    zone = fits ? Zone::Named : Zone::Unread;  // a name too long to keep is read every time
 }
 
 }  // namespace
 
 std::int64_t Clock::LocalOffsetTicks(std::int64_t utcTicks) {
     const std::time_t seconds = static_cast<std::time_t>(UnixSecondsFloor(utcTicks));
-    {
-        std::lock_guard lock(g_mutex);
-        TzsetWhenChanged();
-    }
+    RefreshTimeZoneIfChanged();
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;
