@@ -19,6 +19,7 @@ BV_REFLECT(Camera, Component,
            MakeField<Camera>("cullingMask", &Camera::cullingMask_),
            MakeField<Camera>("orthographic", &Camera::orthographic_),
            MakeField<Camera>("orthographicSize", &Camera::orthographicSize_),
+           MakeField<Camera>("overScreenUI", &Camera::overScreenUI_),
            MakeField<Camera>("rect", &Camera::rect_))
 
 namespace {

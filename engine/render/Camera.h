@@ -44,6 +44,10 @@ public:
     bool SeesLayer(int layer) const;
 
     bool orthographic() const { return orthographic_; }
+    // Drawn after the UI roots no camera draws (the screen's UI), so a model can show over a
+    // panel; such cameras go after all others, by depth among themselves.
+    bool overScreenUI() const { return overScreenUI_; }
+    void SetOverScreenUI(bool over) { overScreenUI_ = over; }
     void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
@@ -87,6 +91,7 @@ private:
     float depth_ = 0.0f;
     std::int32_t cullingMask_ = -1;
     bool orthographic_ = false;
+    bool overScreenUI_ = false;
     float orthographicSize_ = 5.0f;
     glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -46,10 +46,16 @@ std::unique_ptr<RenderSystem> RenderSystem::ForWindow(Window& window) {
 void RenderSystem::PrepareViews() {
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Insertion sort: stable without the temporary buffer std::stable_sort allocates.
+    const auto before = [](const Camera* a, const Camera* b) {
+        if (a->overScreenUI() != b->overScreenUI()) return b->overScreenUI();
+        return a->depth() < b->depth();
+    };
     for (std::size_t i = 1; i < cameras_.size(); ++i)
-        for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
+        for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j)
             std::swap(cameras_[j], cameras_[j - 1]);
     viewCount_ = cameras_.size();
+    viewsUnderScreenUI_ = static_cast<std::size_t>(
+        std::count_if(cameras_.begin(), cameras_.end(), [](const Camera* c) { return !c->overScreenUI(); }));
     if (views_.size() < viewCount_) views_.resize(viewCount_);
     frustums_.clear();
     for (std::size_t i = 0; i < viewCount_; ++i) {
@@ -162,6 +168,15 @@ void RenderSystem::CollectOverlay() {
     lastOverlay_ = all.subspan(lastStart);
 }
 
+int RenderSystem::DrawFrame() {
+    const std::span<const RenderView> all = views();
+    int overlayCalls = backend_->Draw(all.first(viewsUnderScreenUI_));
+    overlayCalls += backend_->DrawOverlay(lastOverlay_);
+    // A back end clears the screen when it is given no view: only the first call may be empty.
+    if (viewsUnderScreenUI_ < all.size()) overlayCalls += backend_->Draw(all.subspan(viewsUnderScreenUI_));
+    return overlayCalls;
+}
+
 bool RenderSystem::DrawnByAView(const Camera* camera) const {
     if (!camera) return false;
     for (std::size_t i = 0; i < viewCount_; ++i)
@@ -193,8 +208,7 @@ void RenderSystem::Render() {
     RaiseChanges();
     CollectOverlay();
     drawCalls_ = BuildBatches();
-    drawCalls_ += backend_->Draw(views());
-    drawCalls_ += backend_->DrawOverlay(lastOverlay_);
+    drawCalls_ += DrawFrame();
     backend_->Present();
 }
 
@@ -203,8 +217,7 @@ Image RenderSystem::Capture() {
     CollectEffects(0.0f);
     CollectOverlay();
     BuildBatches();
-    backend_->Draw(views());
-    backend_->DrawOverlay(lastOverlay_);
+    DrawFrame();
     return backend_->ReadPixels();
 }
 

@@ -55,7 +55,8 @@ public:
     // Views of the last frame whose camera blurred what was drawn before it (BlurEffect); the
     // same headless, where the pass draws nothing.
     int blurPasses() const { return blurPasses_; }
-    // The last frame's views, by camera depth: what each saw and its batches.
+    // The last frame's views, by camera depth (those over the screen's UI last): what each saw
+    // and its batches.
     std::span<const RenderView> views() const { return {views_.data(), viewCount_}; }
     // Overlay quads of the last frame.
     int overlayQuads() const { return static_cast<int>(overlay_.size()); }
@@ -81,6 +82,8 @@ private:
     void CollectEffects(float deltaTime);
     // Every view's batches; the draw calls they take.
     int BuildBatches();
+    // The views under the screen's UI, that UI, then the views over it; the overlay draw calls.
+    int DrawFrame();
 
     std::unique_ptr<RenderBackend> backend_;
     // Reused frame to frame: a steady frame allocates nothing.
@@ -89,6 +92,7 @@ private:
     std::vector<Frustum> frustums_;
     std::vector<char> groupInView_;
     std::size_t viewCount_ = 0;
+    std::size_t viewsUnderScreenUI_ = 0;  // the first views; the rest draw after the screen's UI
     std::vector<Change> changes_;
     std::vector<OverlayQuad> overlay_;
     std::vector<std::size_t> viewOverlayEnds_;

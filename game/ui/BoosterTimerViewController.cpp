@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderFieldCodecs.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UISpriteMask.h"
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
 #include "game/ui/PowerUpDisplayController.h"
@@ -12,17 +19,50 @@
 BV_REFLECT_STRUCT(BoosterTimerViewController::BoosterTimerElements,
                   BV_FIELD(BoosterTimerViewController::BoosterTimerElements, typeItem),
                   BV_FIELD(BoosterTimerViewController::BoosterTimerElements, iconName),
-                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, multiplierIconName))
+                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, multiplierIconName),
+                  BV_FIELD(BoosterTimerViewController::BoosterTimerElements, spark))
 
 BoosterTimerViewController* BoosterTimerViewController::instance = nullptr;
 
-void BoosterTimerViewController::Awake() { instance = this; }
+namespace {
+
+engine::UISpriteMask* MaskAbove(engine::GameObject* spark) {
+    engine::Transform* parent = spark->transform()->parent();
+    return parent ? parent->gameObject()->GetComponentInParent<engine::UISpriteMask>(true) : nullptr;
+}
+
+void SetEnabledIf(engine::Component* component, bool enabled) {
+    if (component) component->SetEnabled(enabled);
+}
+
+void Replay(engine::UITweener* tween) {
+    if (!tween) return;
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+// Every sprite on a direct child of the bar: its track, fill and icons.
+void SwitchChildSprites(const engine::UIProgressBar* bar, bool enabled) {
+    if (!bar) return;
+    for (engine::Transform* child : bar->transform()->children())
+        SetEnabledIf(child->gameObject()->GetComponent<engine::UISprite>(), enabled);
+}
+
+}  // namespace
+
+void BoosterTimerViewController::Awake() {
+    instance = this;
+    for (engine::GameObject* spark : {sprintSpark, boosterSpark})
+        if (spark) SetEnabledIf(spark->GetComponent<engine::TweenPosition>(), false);
+}
 
 void BoosterTimerViewController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 void BoosterTimerViewController::Start() {
+    // currentBooster points into the map: rebuilding it forgets the pointer with the rows.
+    currentBooster = nullptr;
     boosterTimerElementsDictionary.clear();
     for (const BoosterTimerElements& row : boosterTimerElements) boosterTimerElementsDictionary.emplace(row.typeItem, row);
 }
@@ -32,9 +72,14 @@ void BoosterTimerViewController::ChangeIcon(Item::TypeItem typeItem) {
     currentBooster = row == boosterTimerElementsDictionary.end() ? nullptr : &row->second;
 }
 
+void BoosterTimerViewController::OpenPanelPlay() {
+    SwitchOffSpark(sprintSpark);
+    SwitchOffSpark(boosterSpark);
+}
+
 void BoosterTimerViewController::StartPlaying() {
-    HideBar(PowerUpBar());
-    HideBar(NitroBar());
+    EndBar(PowerUpBar());
+    EndBar(NitroBar());
 }
 
 void BoosterTimerViewController::Update() {
@@ -46,38 +91,76 @@ void BoosterTimerViewController::Update() {
     PowerUpDisplayController* slots = PowerUpDisplayController::Instance();
     // A bar takes its slot on its first frame, by the other bar as it stands at that moment.
     const bool boosterShowing = boosterTime > 0.0f;
-    const BarChange nitro = RunBar(NitroBar(), car->IsSprintActive(), car->sprintTime);
+    const BarChange nitro = RunBar(NitroBar(), car->IsSprintActive(), car->sprintTime, currentBooster);
     if (slots && nitro == BarChange::Started) slots->SetNitroTimerPosition(boosterShowing);
     if (slots && nitro == BarChange::Ended) slots->SetBoosterTimerPosition(false);
     const bool nitroShowing = nitroTime > 0.0f;
-    const BarChange booster = RunBar(PowerUpBar(), car->boosterTime > 0.0f, car->boosterTime);
+    // The booster bar takes the row its pickup left current, not the map's.
+    const BarChange booster = RunBar(PowerUpBar(), car->boosterTime > 0.0f, car->boosterTime, currentBooster);
     if (slots && booster == BarChange::Started) slots->SetBoosterTimerPosition(nitroShowing);
     if (slots && booster == BarChange::Ended) slots->SetNitroTimerPosition(false);
 }
 
-BoosterTimerViewController::BarChange BoosterTimerViewController::RunBar(Bar bar, bool running, float timeLeft) {
+BoosterTimerViewController::BarChange BoosterTimerViewController::RunBar(const Bar& bar, bool running, float timeLeft,
+                                                                         const BoosterTimerElements* row) {
     if (!running) {
         if (!bar.showing) return BarChange::None;
-        HideBar(bar);
+        EndBar(bar);
         return BarChange::Ended;
     }
-    if (!bar.showing) {
-        bar.showing = true;
-        bar.fullLength = timeLeft;
-        bar.value = 1.0f;
-        if (bar.object) bar.object->SetActive(true);
-        return BarChange::Started;
+    if (bar.showing) {
+        bar.fullLength = std::max(bar.fullLength, timeLeft);
+        if (bar.slider) bar.slider->SetValue(timeLeft / bar.fullLength);
+        return BarChange::None;
     }
-    bar.fullLength = std::max(bar.fullLength, timeLeft);
-    bar.value = timeLeft / bar.fullLength;
-    return BarChange::None;
+    bar.showing = true;
+    bar.fullLength = timeLeft;
+    // Without a row the icons stay as the last bar left them, and no spark runs.
+    if (row) {
+        if (bar.spark) SetSpark(*row, bar.spark);
+        if (bar.icon) bar.icon->SetSpriteName(row->iconName);
+        if (bar.iconMultiplier) bar.iconMultiplier->SetSpriteName(row->multiplierIconName);
+    }
+    if (bar.slider) bar.slider->SetValue(1.0f);
+    ShowBar(bar);
+    return BarChange::Started;
 }
 
-void BoosterTimerViewController::HideBar(Bar bar) {
+void BoosterTimerViewController::EndBar(const Bar& bar) {
     bar.showing = false;
     bar.fullLength = 0.0f;
-    bar.value = 0.0f;
-    if (bar.object) bar.object->SetActive(false);
+    if (bar.slider) bar.slider->SetValue(0.0f);
+    HideBar(bar);
+}
+
+void BoosterTimerViewController::ShowBar(const Bar& bar) {
+    if (bar.icon && bar.icon->enabled()) return;
+    SwitchChildSprites(bar.slider, true);
+    if (!bar.icon) return;
+    bar.icon->SetEnabled(true);
+    Replay(bar.icon->GetComponent<engine::TweenScale>());
+}
+
+void BoosterTimerViewController::HideBar(const Bar& bar) {
+    if (bar.icon && !bar.icon->enabled()) return;
+    SwitchChildSprites(bar.slider, false);
+    SetEnabledIf(bar.icon, false);
+}
+
+void BoosterTimerViewController::SetSpark(const BoosterTimerElements& row, engine::GameObject* spark) {
+    if (!row.spark) return;
+    engine::UISpriteMask* mask = MaskAbove(spark);
+    SetEnabledIf(mask, true);
+    spark->SetActive(true);
+    if (mask) mask->SetTexture(row.spark);
+    Replay(spark->GetComponent<engine::TweenPosition>());
+}
+
+void BoosterTimerViewController::SwitchOffSpark(engine::GameObject* spark) {
+    if (!spark) return;
+    SetEnabledIf(MaskAbove(spark), false);
+    if (auto* tween = spark->GetComponent<engine::TweenPosition>()) tween->ResetToBeginning();
+    spark->SetActive(false);
 }
 
 void BoosterTimerViewController::CheckLoaded(engine::LoadContext& ctx) const {
@@ -95,4 +178,8 @@ void BoosterTimerViewController::CheckLoaded(engine::LoadContext& ctx) const {
 }
 
 BV_REFLECT(BoosterTimerViewController, engine::Behaviour, BV_FIELD(BoosterTimerViewController, boosterTimerElements),
-           BV_FIELD(BoosterTimerViewController, sprintBar), BV_FIELD(BoosterTimerViewController, boosterBar))
+           BV_FIELD(BoosterTimerViewController, sprintBar), BV_FIELD(BoosterTimerViewController, boosterBar),
+           BV_FIELD(BoosterTimerViewController, sprintIcon), BV_FIELD(BoosterTimerViewController, sprintIconMultiplier),
+           BV_FIELD(BoosterTimerViewController, boosterIcon),
+           BV_FIELD(BoosterTimerViewController, boosterIconMultiplier),
+           BV_FIELD(BoosterTimerViewController, sprintSpark), BV_FIELD(BoosterTimerViewController, boosterSpark))

@@ -120,7 +120,9 @@ bool GUIController::IsPanelScore() const { return IsOpen(panelScore); }
 bool GUIController::IsPanelInfoRecord() const { return IsOpen(panelInfoRecord); }
 
 BV_REFLECT(GUIController, engine::Behaviour, BV_FIELD(GUIController, panelIni), BV_FIELD(GUIController, panelPlay),
-           BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward), BV_FIELD(GUIController, panelScore),
+           BV_FIELD(GUIController, panelSaveMe), BV_FIELD(GUIController, panelReward),
+           BV_FIELD(GUIController, boxInfoButton), BV_FIELD(GUIController, boxParticles), BV_FIELD(GUIController, boxInParticles), BV_FIELD(GUIController, boxItemBack), BV_FIELD(GUIController, boxItemBack2), BV_FIELD(GUIController, boxImpulse), BV_FIELD(GUIController, boxShield), BV_FIELD(GUIController, boxFullMultiply), BV_FIELD(GUIController, boxCoin), BV_FIELD(GUIController, boxBill), BV_FIELD(GUIController, boxPackCoin), BV_FIELD(GUIController, boxPackBill), BV_FIELD(GUIController, vehicleTransformInPanelReward), BV_FIELD(GUIController, characterTransformInPanelReward), BV_FIELD(GUIController, textBoxOpen), BV_FIELD(GUIController, textBoxClose), BV_FIELD(GUIController, textBoxItem), BV_FIELD(GUIController, textRewardClItem), BV_FIELD(GUIController, textRewardClDesc), BV_FIELD(GUIController, textRewardClNum), BV_FIELD(GUIController, boxOpenWaitItem), BV_FIELD(GUIController, boxOpenWaitSound), BV_FIELD(GUIController, boxOpenWaitSoundItem), BV_FIELD(GUIController, boxEndWait),
+           BV_FIELD(GUIController, panelScore),
            BV_FIELD(GUIController, panelInfoRecord), BV_FIELD(GUIController, goAnim),
            BV_FIELD(GUIController, pauseBtt), BV_FIELD(GUIController, showConsumibles), BV_FIELD(GUIController, tutorial),
            BV_FIELD(GUIController, tutorialBack), BV_FIELD(GUIController, tutorialText),

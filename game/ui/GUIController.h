@@ -692,6 +692,9 @@ private:
     std::vector<Tab> GarageTabs() const;
     std::vector<Tab> ShopTabs() const;
     std::vector<Tab> MissionTabs() const;
+    // Each mission label array has one entry per thing it shows: three per group, one per daily
+    // step, one per weekly mission; the skip prices one per mission.
+    void CheckMissionArrays(engine::LoadContext& ctx) const;
     // Opens tab `open` of the set: its page on, its button's and spark's tweens restarted, the
     // button marked selected; the sisters off, rewound, stopped and unselected.
     void SwitchTab(const std::vector<Tab>& tabs, std::size_t open, const char* screenName);

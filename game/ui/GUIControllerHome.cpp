@@ -1,8 +1,10 @@
 #include <array>
+#include <memory>
 
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
@@ -319,7 +321,37 @@ void GUIController::RefreshHud() {
 
 // ---- Data ----
 
+namespace {
+
+// A store row per catalogue pack: with fewer labels than packs, the packs past them could be
+// neither seen nor bought.
+void CheckPackLabels(const std::vector<engine::UILabel*>& labels, const char* field,
+                     const std::vector<Purchases::Pack>& packs, const char* list, engine::LoadContext& ctx) {
+    if (labels.size() >= packs.size()) return;
+    ctx.field += std::string(".") + field;
+    ctx.Fail(fmt::format("holds {} labels, fewer than the {} packs of the catalogue's {}", labels.size(), packs.size(),
+                         list));
+}
+
+void CheckPackLabels(const std::vector<engine::UILabel*>& coinsAmount, const std::vector<engine::UILabel*>& coinsPrice,
+                     const std::vector<engine::UILabel*>& billsAmount, const std::vector<engine::UILabel*>& billsPrice,
+                     engine::LoadContext& ctx) {
+    std::unique_ptr<Purchases::PurchasesManager> catalogue;
+    try {
+        catalogue = Purchases::PurchasesManager::Load();
+    } catch (const engine::DataError&) {
+        return;  // the catalogue's own check names its fault
+    }
+    CheckPackLabels(coinsAmount, "buyCoinsAmount", catalogue->coinPacks, "coinPacks", ctx);
+    CheckPackLabels(coinsPrice, "buyCoinsPrice", catalogue->coinPacks, "coinPacks", ctx);
+    CheckPackLabels(billsAmount, "buyBillsAmount", catalogue->buckPacks, "buckPacks", ctx);
+    CheckPackLabels(billsPrice, "buyBillsPrice", catalogue->buckPacks, "buckPacks", ctx);
+}
+
+}  // namespace
+
 void GUIController::CheckLoaded(engine::LoadContext& ctx) const {
+    CheckPackLabels(buyCoinsAmount, buyCoinsPrice, buyBillsAmount, buyBillsPrice, ctx);
     const std::pair<const char*, engine::UIButton*> tabs[] = {
         {"buySkinBtt", buySkinBtt},         {"buyCarBtt", buyCarBtt},
         {"buyUpgradeBtt", buyUpgradeBtt},   {"buyMissionGpBtt", buyMissionGpBtt},
@@ -348,4 +380,5 @@ void GUIController::CheckLoaded(engine::LoadContext& ctx) const {
             ctx.field += std::string(".") + name;
             ctx.Fail("a button that slides in needs a TweenPosition");
         }
+    CheckMissionArrays(ctx);
 }

@@ -109,6 +109,7 @@ void GUIController::OpenPanelPlay() {
         if (auto* tween = ComponentOf<engine::TweenScale>(icon)) tween->SetEnabled(false);
     RewindSpark(billIconSpark);
     RewindSpark(collectIconSpark);
+    if (BoosterTimerViewController* timers = BoosterTimerViewController::Instance()) timers->OpenPanelPlay();
     if (PowerUpDisplayController* badges = PowerUpDisplayController::Instance()) badges->UpdatePowerUps();
     Orvane::Bridge::logScreenGoogleAnalytics("Gameplay");
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/Resources.h"
 #include "engine/i18n/LanguageSource.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/UITermBinding.h"
 #include "game/core/services/Bridge.h"
 #include "game/core/services/GameData.h"
+#include "game/core/services/TranslationsManager.h"
 #include "game/meta/CollectMission.h"
 #include "game/meta/DailyMission.h"
 #include "game/meta/Missions.h"
@@ -154,6 +157,29 @@ ShownGroup GroupToShow(const Missions& missions) {
 }
 
 std::string Decimal(int n) { return std::to_string(n); }
+
+template <class T>
+const T* FindInFile(const engine::LoadContext& ctx) {
+    for (engine::GameObject* root : ctx.fileRoots)
+        if (const T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
+
+// One array's length against what it shows; an empty array is a page the scene leaves out.
+struct ArrayLength {
+    const char* name;
+    std::size_t size;
+};
+
+void CheckLengths(engine::LoadContext& ctx, std::initializer_list<ArrayLength> arrays, std::size_t shown,
+                  const std::string& what) {
+    for (const ArrayLength& array : arrays) {
+        if (array.size == 0 || array.size == shown) continue;
+        ctx.field += std::string(".") + array.name;
+        ctx.Fail("expected " + std::to_string(shown) + " entries, one per " + what + ", got " +
+                 std::to_string(array.size));
+    }
+}
 
 }  // namespace
 
@@ -451,4 +477,63 @@ engine::Task GUIController::ClosePanelInfoMission() {
     co_await ShrinkCards(backInfoMission);
     SetActiveIfPresent(panelInfoMission, false);
     closingPanelInfoMission = false;
+}
+
+// ---- Data ----
+
+void GUIController::CheckMissionArrays(engine::LoadContext& ctx) const {
+    const Missions* missions = FindInFile<Missions>(ctx);
+    const auto group = static_cast<std::size_t>(missions ? missions->nMissionsInGroup : 3);
+    CheckLengths(ctx,
+                 {{"backMissionMM", backMissionMM.size()},
+                  {"buyMissionLabelsMM", buyMissionLabelsMM.size()},
+                  {"buyMissionButtons", buyMissionButtons.size()},
+                  {"buyMissionPrices", buyMissionPrices.size()},
+                  {"arrowMissionsMM", arrowMissionsMM.size()},
+                  {"numberArrowMissionsMM", numberArrowMissionsMM.size()},
+                  {"completeMissionsMM", completeMissionsMM.size()},
+                  {"missionLabelsGP", missionLabelsGP.size()},
+                  {"backMissionGP", backMissionGP.size()},
+                  {"arrowMissionsGP", arrowMissionsGP.size()},
+                  {"numberArrowMissionsGP", numberArrowMissionsGP.size()},
+                  {"completeMissionsGP", completeMissionsGP.size()},
+                  {"uncompleteMissionsGP", uncompleteMissionsGP.size()},
+                  {"infoMissionLabels", infoMissionLabels.size()},
+                  {"backInfoMission", backInfoMission.size()},
+                  {"arrowInfoMissions", arrowInfoMissions.size()},
+                  {"numberArrowInfoMissions", numberArrowInfoMissions.size()},
+                  {"completeInfoMissions", completeInfoMissions.size()},
+                  {"uncompleteInfoMissions", uncompleteInfoMissions.size()}},
+                 group, "mission of a group");
+    // The pause panel's next reward counts the ladder by rewardDM, so the three agree with it.
+    if (const DailyMission* daily = FindInFile<DailyMission>(ctx))
+        CheckLengths(ctx, {{"dayDM", dayDM.size()}, {"rewardDM", rewardDM.size()}, {"iconDM", iconDM.size()}},
+                     daily->rewards.size(), "daily reward step");
+    if (const CollectMission* weekly = FindInFile<CollectMission>(ctx))
+        CheckLengths(ctx,
+                     {{"indCL", indCL.size()},
+                      {"arrowCL", arrowCL.size()},
+                      {"doneCL", doneCL.size()},
+                      {"amountCL", amountCL.size()},
+                      {"iconCL", iconCL.size()},
+                      {"rewardCL", rewardCL.size()},
+                      {"amountRewardCL", amountRewardCL.size()},
+                      {"rayosCL", rayosCL.size()},
+                      {"completeCL", completeCL.size()},
+                      {"incompleteCL", incompleteCL.size()},
+                      {"rewardCL_3D", rewardCL_3D.size()},
+                      {"rewardCL_Back", rewardCL_Back.size()}},
+                     weekly->missions.size(), "weekly mission");
+    const ShopCharacter* shop = FindInFile<ShopCharacter>(ctx);
+    if (!shop || !missions || engine::Resources::root().empty()) return;
+    const std::size_t count = Missions::Import(*TranslationsManager::Instance()->localizationSource).size();
+    if (shop->missionPrice.size() == count) return;
+    // The fault lies on the shop's object: the error names it there.
+    std::string path = shop->gameObject()->name;
+    for (const engine::Transform* up = shop->transform()->parent(); up; up = up->parent())
+        path = up->gameObject()->name + "/" + path;
+    ctx.objectPath = path;
+    ctx.field = "ShopCharacter.missionPrice";
+    ctx.Fail("expected " + std::to_string(count) + " skip prices, one per mission of " +
+             TranslationsManager::kSourcePath + ", got " + std::to_string(shop->missionPrice.size()));
 }

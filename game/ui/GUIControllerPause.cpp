@@ -166,8 +166,9 @@ void GUIController::DisablePauseBtt() {
 void GUIController::OpenPanelConsumibles() {
     DisablePauseBtt();
     HideConsumiblesBtt();
-    if (UsePowerUpViewController* panel = UsePowerUpViewController::Instance()) panel->StartPanelPowerUps();
+    // Shown first: the panel's controller wakes (and records its instance) on its first showing.
     SetActiveIfPresent(panelConsumibles, true);
+    if (UsePowerUpViewController* panel = UsePowerUpViewController::Instance()) panel->StartPanelPowerUps();
     GameAttribute::Instance()->Pause();
 }
 

@@ -1,7 +1,10 @@
 #include "game/ui/PowerUpDisplayController.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UIWidget.h"
 #include "game/core/GameController.h"
 
@@ -21,16 +24,46 @@ void PowerUpDisplayController::OnDestroy() {
 }
 
 void PowerUpDisplayController::UpdatePowerUpImpulse() {
-    ShowBadge(powerUpImpulse, GameController::Instance()->raceTapTurbo, "nitro");
+    if (GameController::Instance()->raceTapTurbo <= 0)
+        DisablePowerUp(powerUpImpulse);
+    else
+        EnablePowerUpImpulse();
 }
 
 void PowerUpDisplayController::UpdatePowerUpShield() {
-    const int hits = GameController::Instance()->raceShieldHits;
-    if (hits > 0) {
-        const bool underNitro = powerUpImpulse && powerUpImpulse->activeInHierarchy();
-        SetPowerUpInPosition(WidgetOf(powerUpShield), underNitro ? powerUpBottomAnchor : powerUpTopAnchor);
-    }
-    ShowBadge(powerUpShield, hits, "shield");
+    if (GameController::Instance()->raceShieldHits <= 0)
+        DisablePowerUp(powerUpShield);
+    else
+        EnablePowerUpShield();
+}
+
+void PowerUpDisplayController::EnablePowerUpImpulse() {
+    ShowCount(powerUpImpulse, powerUpImpulseAmount, GameController::Instance()->raceTapTurbo);
+}
+
+void PowerUpDisplayController::EnablePowerUpShield() {
+    const bool underNitro = powerUpImpulse && powerUpImpulse->activeInHierarchy();
+    SetPowerUpInPosition(WidgetOf(powerUpShield), underNitro ? powerUpBottomAnchor : powerUpTopAnchor);
+    ShowCount(powerUpShield, powerUpShieldAmount, GameController::Instance()->raceShieldHits);
+}
+
+void PowerUpDisplayController::DisablePowerUp(engine::GameObject* powerUp) {
+    if (powerUp) powerUp->SetActive(false);
+}
+
+void PowerUpDisplayController::HighlightPowerUp(engine::GameObject* powerUp) {
+    auto* tween = powerUp ? powerUp->GetComponent<engine::TweenScale>() : nullptr;
+    if (!tween) return;
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+}
+
+void PowerUpDisplayController::ShowCount(engine::GameObject* badge, engine::UILabel* amount, int count) {
+    if (!badge) return;
+    badge->SetActive(true);
+    HighlightPowerUp(badge);
+    if (amount) amount->SetText(std::to_string(count));
 }
 
 void PowerUpDisplayController::UpdatePowerUps() {
@@ -70,11 +103,7 @@ PowerUpDisplayController::PowerUpDisplayPosition PowerUpDisplayController::SlotO
     return {widget->topAnchor, widget->bottomAnchor};
 }
 
-void PowerUpDisplayController::ShowBadge(engine::GameObject* badge, int count, const char* what) {
-    if (badge) badge->SetActive(count > 0);
-    if (count > 0) engine::Log::Debug("PowerUpDisplayController: {} badge shows {}", what, count);
-}
-
 BV_REFLECT(PowerUpDisplayController, engine::Behaviour, BV_FIELD(PowerUpDisplayController, powerUpImpulse),
-           BV_FIELD(PowerUpDisplayController, powerUpShield), BV_FIELD(PowerUpDisplayController, nitroTimer),
+           BV_FIELD(PowerUpDisplayController, powerUpImpulseAmount), BV_FIELD(PowerUpDisplayController, powerUpShield),
+           BV_FIELD(PowerUpDisplayController, powerUpShieldAmount), BV_FIELD(PowerUpDisplayController, nitroTimer),
            BV_FIELD(PowerUpDisplayController, boosterTimer))

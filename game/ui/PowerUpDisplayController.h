@@ -7,6 +7,7 @@
 #include "engine/ui/UIAnchorPoint.h"
 
 namespace engine {
+class UILabel;
 class UIWidget;
 }
 
@@ -25,8 +26,11 @@ public:
     static PowerUpDisplayController* instance;
     static PowerUpDisplayController* Instance() { return instance; }
 
+    // The badges: each a widget with a scale tween that pops it when its count changes.
     engine::GameObject* powerUpImpulse = nullptr;
+    engine::UILabel* powerUpImpulseAmount = nullptr;
     engine::GameObject* powerUpShield = nullptr;
+    engine::UILabel* powerUpShieldAmount = nullptr;
     engine::GameObject* nitroTimer = nullptr;
     engine::GameObject* boosterTimer = nullptr;
     // Recorded from the widgets' anchors when the object starts.
@@ -46,13 +50,18 @@ public:
     void SetBoosterTimerPosition(bool isOtherActive);
     // Hands the widget the slot's own anchor points (shared, not copied).
     static void SetPowerUpInPosition(engine::UIWidget* widget, const PowerUpDisplayPosition& position);
+    // Switches the badge's scale tween on and replays it.
+    static void HighlightPowerUp(engine::GameObject* powerUp);
+    void EnablePowerUpImpulse();
+    void EnablePowerUpShield();
+    static void DisablePowerUp(engine::GameObject* powerUp);
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
-    static void ShowBadge(engine::GameObject* badge, int count, const char* what);
+    static void ShowCount(engine::GameObject* badge, engine::UILabel* amount, int count);
     static engine::UIWidget* WidgetOf(engine::GameObject* object);
     static PowerUpDisplayPosition SlotOf(engine::GameObject* object);
     void PlaceTimer(engine::GameObject* timer, engine::GameObject* other, bool isOtherActive);

@@ -170,8 +170,10 @@ void UpgradesController::BuyNitroUpgrade() { Buy(kLadders[0]); }
 void UpgradesController::BuyShieldUpgrade() { Buy(kLadders[1]); }
 void UpgradesController::BuyMultiplierUpgrade() { Buy(kLadders[2]); }
 
-void UpgradesController::CheckLoaded(engine::LoadContext& ctx) const {
-    if (spriteLevelPrefab.empty() || !spriteLevelPrefab.Get()->GetComponent<engine::UISprite>()) {
+void UpgradesController::CheckLoaded(engine::LoadContext& ctx) const { CheckMarkTemplate(spriteLevelPrefab, ctx); }
+
+void UpgradesController::CheckMarkTemplate(const engine::PrefabRef& prefab, engine::LoadContext& ctx) {
+    if (prefab.empty() || !prefab.Get()->GetComponent<engine::UISprite>()) {
         ctx.field += ".spriteLevelPrefab";
         ctx.Fail("needs a mark template with a UISprite");
     }

@@ -63,6 +63,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void CheckLoaded(engine::LoadContext& ctx) const;
+    // The mark template must carry the sprite each mark is coloured through.
+    static void CheckMarkTemplate(const engine::PrefabRef& prefab, engine::LoadContext& ctx);
 
 private:
     struct Ladder;

@@ -143,6 +143,19 @@ TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
     }
 }
 
+// The clock reads the zone again only when TZ changed: a change made without tzset() still shows.
+TEST_F(ClockTest, ATimeZoneSetWithoutTzsetIsFollowedBothWays) {
+    Clock::SetFixed(kY2000);
+    const ScopedTimeZone restore("UTC0");
+    const std::pair<const char*, std::int64_t> zones[] = {
+        {"EST5", -5 * Clock::TicksPerHour}, {"EST5", -5 * Clock::TicksPerHour}, {"UTC0", 0}, {"JST-9", 9 * Clock::TicksPerHour}};
+    for (const auto& [zone, offset] : zones) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), offset);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
+#include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UISprite.h"
 
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
@@ -24,7 +26,7 @@ protected:
     float ValueWithSprintLeft(float seconds) {
         Run().GetPlayerController()->sprintTime = seconds;
         StepFrames(1);
-        return BoosterTimerViewController::Instance()->sprintBarValue;
+        return BoosterTimerViewController::Instance()->sprintBar->value();
     }
 };
 
@@ -42,13 +44,13 @@ TEST_F(NitroTimerBarTest, EmptiesOverTheLargestTimeLeftSeen) {
 
     EXPECT_FLOAT_EQ(ValueWithSprintLeft(0.0f), 0.0f);
     EXPECT_FALSE(timers->nitroEnable);
-    EXPECT_FALSE(timers->sprintBar->activeSelf());
+    EXPECT_FALSE(timers->sprintIcon->enabled());
 }
 
 TEST(BoosterTimerRowsCheckTest, TheSprintNeedsARowAndNoKindHasTwo) {
     using Row = BoosterTimerViewController::BoosterTimerElements;
-    const Row sprint{Item::TypeItem::ItemSprint, "icon_nitro", "icon_nitro_x"};
-    const Row magnet{Item::TypeItem::ItemMagnet, "icon_magnet", "icon_magnet_x"};
+    const Row sprint{Item::TypeItem::ItemSprint, "icon_nitro", "icon_nitro_x", nullptr};
+    const Row magnet{Item::TypeItem::ItemMagnet, "icon_magnet", "icon_magnet_x", nullptr};
     struct Case {
         const char* what;
         std::vector<Row> rows;
