@@ -144,6 +144,7 @@ bool AppRunner::Finished(long framesRun) const {
 
 void AppRunner::Loop() {
     if (!options_.panel.empty()) panel_ = std::make_unique<PanelOpener>(options_.panel);
+    if (options_.verbose) panelLog_ = std::make_unique<PanelLog>();
     if (options_.stats) stats_ = std::make_unique<FrameStats>(options_.frames ? static_cast<std::size_t>(*options_.frames) : 1u << 16);
     for (long frames = 0; !Finished(frames); ++frames) {
         const bool loading = world_->scenes().isLoading();
@@ -154,6 +155,7 @@ void AppRunner::Loop() {
         if (options_.headless) ads_->FollowGameTime(engine::Time::timeAsDouble());
         if (options_.race) race_.AfterFrame();
         if (panel_) panel_->AfterFrame();
+        if (panelLog_) panelLog_->AfterFrame();
         if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));
     }
 }

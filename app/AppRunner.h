@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/PanelLog.h"
 #include "app/PanelOpener.h"
 #include "app/RaceStarter.h"
 
@@ -63,6 +64,7 @@ private:
     engine::ScriptedInputSource* script_ = nullptr;  // owned by the world's input system
     RaceStarter race_;
     std::unique_ptr<PanelOpener> panel_;  // with --panel
+    std::unique_ptr<PanelLog> panelLog_;  // with --verbose
     std::unique_ptr<FrameStats> stats_;  // with --stats
     std::chrono::steady_clock::time_point started_;
     Step step_ = Step::Preferences;

@@ -23,12 +23,16 @@ struct Figures {
     std::vector<double> costs;
     std::size_t allocations = 0;
     std::size_t framesAllocating = 0;
+    // Frames from this one on are past the first lap (every glyph and effect made once).
+    std::size_t lapEnd = 0;
+    std::size_t framesAllocatingAfterLap = 0;
     int maxDraws = 0;
     LaneChangeDrive::FrameSink Sink() {
         return [this](const LaneChangeDrive::FrameCost& f) {
             costs.push_back(f.ms);
             allocations += f.allocations;
             framesAllocating += f.allocations > 0 ? 1 : 0;
+            if (lapEnd > 0 && costs.size() > lapEnd) framesAllocatingAfterLap += f.allocations > 0 ? 1 : 0;
             const engine::RenderSystem* render = engine::World::Current()->GetSubsystem<engine::RenderSystem>();
             if (render && render->drawCalls() > maxDraws) maxDraws = render->drawCalls();
         };
@@ -39,11 +43,15 @@ struct Figures {
         std::printf("garage_bench %s: %zu frames headless\n", name, costs.size());
         std::printf("  frame cost median %.3f ms (%.1f%% of 16.7 ms), p99 %.3f ms (%.1f%%)\n", median,
                     100.0 * median / LaneChangeDrive::kBudgetMs, p99, 100.0 * p99 / LaneChangeDrive::kBudgetMs);
-        if (bench::counting())
+        if (!bench::counting()) {
+            std::puts("  heap allocations: not counted in this build");
+        } else {
             std::printf("  heap allocations: %.3f per frame, %zu frames allocated\n",
                         static_cast<double>(allocations) / static_cast<double>(costs.size()), framesAllocating);
-        else
-            std::puts("  heap allocations: not counted in this build");
+            if (lapEnd > 0)
+                std::printf("  frames allocated after the first lap over every entry (%zu frames): %zu\n", lapEnd,
+                            framesAllocatingAfterLap);
+        }
         std::printf("  draw calls: at most %d per frame\n", maxDraws);
     }
 };
@@ -76,6 +84,8 @@ int main() {
         return 1;
     }
     Figures drags;
+    // One drag moves the row one slot on: a lap is one drag per entry.
+    drags.lapEnd = static_cast<std::size_t>(carousel->elementsCount) * 60;
     for (int second = 0; second < 60; ++second) {
         carousel->OnDragStart();
         for (int f = 0; f < 10; ++f) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -140,9 +141,29 @@ std::int64_t Clock::UtcNowTicks() {
     return g_fixed ? g_ticks : SystemUtcTicks() + g_ticks;
 }
 
+namespace {
+
+// tzset() re-reads the zone file, and with TZ unset allocates, on every call: the zone is read
+// again only when TZ differs from the last value seen, so a changed TZ is still followed.
+void RefreshTimeZoneIfChanged() {
+    static std::mutex mutex;
+    static bool read = false;
+    static bool wasSet = false;
+    static std::string last;
+    const std::lock_guard lock(mutex);
+    const char* tz = std::getenv("TZ");
+    if (read && wasSet == (tz != nullptr) && (!tz || last == tz)) return;
+    read = true;
+    wasSet = tz != nullptr;
+    last = tz ? tz : "";
+    tzset();
+}
+
+}  // namespace
+
 std::int64_t Clock::LocalOffsetTicks(std::int64_t utcTicks) {
     const std::time_t seconds = static_cast<std::time_t>(UnixSecondsFloor(utcTicks));
-    tzset();
+    RefreshTimeZoneIfChanged();
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;

@@ -120,11 +120,17 @@ void UIRoot::PlaceBeforeCamera(const Camera& camera) {
     const Transform* eye = camera.transform();
     Transform* self = transform();
     const float distance = (camera.nearClipPlane() + camera.farClipPlane()) * 0.5f;
-    self->SetPosition(eye->position() + eye->forward() * distance);
-    self->SetRotation(eye->rotation());
     const float scale = 2.0f * camera.orthographicSize() / activeHeight();
     const glm::vec3 parentScale = self->parent() ? self->parent()->lossyScale() : glm::vec3(1.0f);
-    self->SetLocalScale(glm::vec3(scale) / parentScale);
+    const glm::vec3 position = eye->position() + eye->forward() * distance;
+    const glm::quat rotation = eye->rotation();
+    const glm::vec3 localScale = glm::vec3(scale) / parentScale;
+    // Placing is done every frame: a root already in place is left untouched, so the whole UI
+    // below it is not marked moved (and everything keyed on transform changes not redone).
+    if (self->position() == position && self->rotation() == rotation && self->localScale() == localScale) return;
+    self->SetPosition(position);
+    self->SetRotation(rotation);
+    self->SetLocalScale(localScale);
 }
 
 glm::mat4 UIRoot::WidgetToRoot(const UIWidget& widget) const {

@@ -140,8 +140,11 @@ void Bridge::OnScoreLoadedDelegate(const std::string& payload) {
     // A result that names no leaderboard answers no request of the game.
     if (result.Text("leaderboardId").empty()) return;
     const std::optional<std::int64_t> score = result.Integer("score");
-    if (!score) return;
-    OnScoreLoaded.Raise(result.Flag("success"), Low32Bits(*score));
+    const bool success = result.Flag("success");
+    // A board that answered but holds no entry of the player has no score of the player yet:
+    // raised as 0, so a best made before the first sign-in is still sent to an empty board.
+    if (!score && !success) return;
+    OnScoreLoaded.Raise(success, score ? Low32Bits(*score) : 0);
 }
 
 void Bridge::OnPlayerDisconnectedDelegate(const std::string&) { OnPlayerDisconnected.Raise(); }

@@ -143,6 +143,32 @@ TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
     }
 }
 
+// The clock reads the zone again only when TZ changed: a change made without tzset() still shows.
+TEST_F(ClockTest, ATimeZoneSetWithoutTzsetIsFollowedBothWays) {
+    Clock::SetFixed(kY2000);
+    const ScopedTimeZone restore("UTC0");
+    const std::pair<const char*, std::int64_t> zones[] = {
+        {"EST5", -5 * Clock::TicksPerHour}, {"EST5", -5 * Clock::TicksPerHour}, {"UTC0", 0}, {"JST-9", 9 * Clock::TicksPerHour}};
+    for (const auto& [zone, offset] : zones) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), offset);
+    }
+}
+
+// Unset again after a zone was named, TZ means the system's zone once more.
+TEST_F(ClockTest, AnUnsetTimeZoneAfterANamedOneIsTheSystemsAgain) {
+    Clock::SetFixed(kY2000);
+    const ScopedTimeZone restore("UTC0");
+    unsetenv("TZ");
+    tzset();
+    const std::int64_t system = Clock::LocalOffsetTicks(kY2000);
+    setenv("TZ", "JST-9", 1);
+    EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), 9 * Clock::TicksPerHour);
+    unsetenv("TZ");
+    EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), system);
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -88,6 +89,18 @@ TEST_F(UIGuiCameraTest, AWidgetSeenThroughTheGuiCameraIsWhereTheRootDrawsIt) {
         ASSERT_EQ(quads.size(), 2u);
         ExpectNear((quads[0].corners[0] + quads[0].corners[2]) * 0.5f, root->UIToScreen({200, -400}), 0.05f);
     }
+}
+
+TEST_F(UIGuiCameraTest, ARootAlreadyInPlaceIsNotMarkedMovedAgainButFollowsItsCamera) {
+    UISprite* sprite = Sprite("Sprite", {200, -400});
+    StepFrames(1);
+    const std::uint64_t placed = sprite->transform()->version();
+    StepFrames(3);
+    EXPECT_EQ(sprite->transform()->version(), placed);
+    guiCamera->transform()->SetPosition({10.0f, 2.0f, -3.0f});
+    StepFrames(1);
+    EXPECT_NE(sprite->transform()->version(), placed);
+    ExpectNear(Seen(*guiCamera, *sprite->transform()), root->UIToScreen({200, -400}), 0.05f);
 }
 
 TEST_F(UIGuiCameraTest, ARootIsDrawnRightAfterItsCameraAndOneNoCameraSeesAfterEveryCamera) {

@@ -462,12 +462,21 @@ TEST_P(BridgeScoreTest, TheLoadedScoreKeepsItsLow32Bits) {
 INSTANTIATE_TEST_SUITE_P(Scores, BridgeScoreTest,
                          ::testing::Values(ScoreCase{1234, 1234}, ScoreCase{(std::int64_t{1} << 32) + 5, 5}));
 
-TEST_F(BridgeTest, ALeaderboardWithoutThePlayersScoreRaisesNothing) {
+TEST_F(BridgeTest, ALeaderboardWithoutThePlayersScoreLoadsAsNoScoreYet) {
     Open();
     Bridge::initGameCenterManager();
     NextFrame();
     Bridge::addEventListener(Bridge::GameCenterLeaderboardScoreLoaded);
     Bridge::loadCurrentPlayerScore("empty-board");
+    NextFrame();
+
+    EXPECT_EQ(scores, (std::vector<std::pair<bool, int>>{{true, 0}}));
+}
+
+TEST_F(BridgeTest, AFailedLoadWithoutAScoreRaisesNothing) {
+    Open();
+    Bridge::addEventListener(Bridge::GameCenterLeaderboardScoreLoaded);
+    Bridge::loadCurrentPlayerScore("board");  // not signed in
     NextFrame();
 
     EXPECT_TRUE(scores.empty());

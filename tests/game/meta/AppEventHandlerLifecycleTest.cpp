@@ -108,16 +108,27 @@ TEST_F(HubLifecycleTest, TheStandInSignsInHoldsTheAchievementsAndTheBestScore) {
     EXPECT_TRUE(plugin->games().IsAchievementUnlocked("achievement_slow_robber"));
     EXPECT_TRUE(plugin->games().IsAchievementUnlocked("achievement_regular_robber"));
     EXPECT_FALSE(plugin->games().IsAchievementUnlocked("achievement_fast_robber"));
-    // The board holds a lower best: the load makes the hub send the saved one.
+    // A later best leaves the board's lower: the load makes the hub send the saved one.
     const std::string& board = AppEventHandlerData::Instance()->LeaderboardId();
-    plugin->games().ReportScore(5000, board);
+    GameData::SaveHighScore(15000);
     testing_support::LogCapture log;
     plugin->games().LoadCurrentPlayerScore(board);
     StepFrames(2);
-    EXPECT_EQ(GameData::LoadHighScore(), 12000);
-    EXPECT_TRUE(log.Contains("reportScore 12000 to " + board)) << log.Text();
+    EXPECT_EQ(GameData::LoadHighScore(), 15000);
+    EXPECT_TRUE(log.Contains("reportScore 15000 to " + board)) << log.Text();
     Hub().OnPlayerDisconnected();
     EXPECT_FALSE(GameData::LoadPlayerConnected());
+}
+
+TEST_F(HubLifecycleTest, ABoardWithoutThePlayerIsSentTheSavedBestOnceSignedIn) {
+    OpenPlugin(true);
+    GameData::SaveHighScore(12000);
+    testing_support::LogCapture log;
+    LoadMenu();
+    StepFrames(4);
+    const std::string& board = AppEventHandlerData::Instance()->LeaderboardId();
+    EXPECT_EQ(Count(log, "reportScore 12000 to " + board), 1) << log.Text();
+    EXPECT_EQ(GameData::LoadHighScore(), 12000);
 }
 
 TEST_F(HubLifecycleTest, AnyConnectionResultSetsTheFlagShowsAPendingBoardAndSendsEveryEarnedAchievement) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,10 +254,15 @@ TEST_F(GUIControllerFrameTest, TheDialogBlursTheWorldBehindTheGuiForAsLongAsItIs
     Gui().OpenPanelDialog("Title", "A question", "Yes", "No");
     StepFrames(1);
     EXPECT_EQ(render->blurPasses(), 1);
-    // The blurring camera sees nothing itself, so the GUI drawn after it stays sharp.
-    const engine::RenderView& last = render->views().back();
-    EXPECT_TRUE(last.blurs);
-    EXPECT_EQ(last.camera->cullingMask(), 0);
+    // The blurring camera sees nothing itself, and the GUI's camera draws after it, so the GUI stays sharp.
+    const auto views = render->views();
+    const auto blurring = std::find_if(views.begin(), views.end(), [](const engine::RenderView& v) { return v.blurs; });
+    ASSERT_NE(blurring, views.end());
+    EXPECT_EQ(blurring->camera->cullingMask(), 0);
+    const engine::Camera* gui = Gui().cameraGUI->GetComponent<engine::Camera>();
+    const auto guiView = std::find_if(views.begin(), views.end(), [gui](const engine::RenderView& v) { return v.camera == gui; });
+    ASSERT_NE(guiView, views.end());
+    EXPECT_GT(guiView - blurring, 0);
     Gui().ClosePanelDialog();
     StepFrames(1);
     EXPECT_EQ(render->blurPasses(), 0);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
 #include "engine/platform/services/StoreCatalog.h"
@@ -130,6 +132,43 @@ TEST_F(GUIControllerShopTest, TheOverlayShowsAloneAndItsCloseButtonRestoresTheBo
     EXPECT_TRUE(Gui().IsPanelBuyBox());
     EXPECT_FALSE(Gui().IsPanelBuyBoxInfo());
     EXPECT_TRUE(ChaseCameraOn());
+}
+
+// Where a model shows on screen against where its spot does, through the shipped GUI cameras.
+float ScreenDistance(const engine::GameObject& model, const engine::UIWidget& spot) {
+    const GUIController& gui = *GUIController::Instance();
+    const engine::Camera& view = *gui.cameraGUI3D->GetComponent<engine::Camera>();
+    const engine::Camera& screen = *gui.cameraGUI->GetComponent<engine::Camera>();
+    EXPECT_NE(view.cullingMask() & (1 << model.layer), 0) << model.name;
+    const glm::vec3 a = view.WorldToScreenPoint(model.transform()->position());
+    const glm::vec3 b = screen.WorldToScreenPoint(spot.transform()->position());
+    return glm::length(glm::vec2(a) - glm::vec2(b));
+}
+
+TEST_F(GUIControllerShopTest, TheShippedBoxAndPrizesShowOverTheirSpotsOnlyWithTheirPage) {
+    LoadMenu();
+    GUIController& gui = Gui();
+    const std::pair<engine::GameObject*, engine::UIWidget*> prizes[] = {
+        {gui.boxInfoReward13D, gui.boxInfoReward1Back},   {gui.boxInfoReward13D_2, gui.boxInfoReward1Back},
+        {gui.boxInfoReward13D_3, gui.boxInfoReward1Back}, {gui.boxInfoReward13D_4, gui.boxInfoReward1Back},
+        {gui.boxInfoReward23D, gui.boxInfoReward2Back},   {gui.boxInfoReward33D, gui.boxInfoReward3Back},
+        {gui.boxInfoReward43D, gui.boxInfoReward4Back},   {gui.boxInfoReward43D_2, gui.boxInfoReward4Back}};
+    ASSERT_NE(gui.box3D, nullptr);
+    for (const auto& [model, spot] : prizes) ASSERT_TRUE(model && spot);
+    gui.OpenPanelBuyBox();
+    EXPECT_TRUE(gui.box3D->activeInHierarchy());
+    EXPECT_LT(ScreenDistance(*gui.box3D, *gui.boxBack), 2.0f);
+    for (const auto& [model, spot] : prizes) EXPECT_FALSE(model->activeInHierarchy()) << model->name;
+    gui.OpenPanelBuyBoxInfo();
+    EXPECT_FALSE(gui.box3D->activeInHierarchy());
+    for (const auto& [model, spot] : prizes) {
+        SCOPED_TRACE(model->name);
+        EXPECT_TRUE(model->activeInHierarchy());
+        EXPECT_LT(ScreenDistance(*model, *spot), 40.0f);
+    }
+    gui.OpenPanelCoins();
+    EXPECT_FALSE(gui.box3D->activeInHierarchy());
+    for (const auto& [model, spot] : prizes) EXPECT_FALSE(model->activeInHierarchy()) << model->name;
 }
 
 TEST_F(GUIControllerShopTest, OwnedCountsShowTheStoredValuesAtOpeningAndFollowEveryChange) {
