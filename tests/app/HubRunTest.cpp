@@ -50,7 +50,7 @@ TEST_F(HubRunTest, APackBoughtUnderAStoreKillIsCreditedOnceAcrossRestarts) {
     for (const Row& row : {Row{"purchase", 0}, Row{"consume", 5000}}) {
         SCOPED_TRACE(row.killAt);
         fs::remove_all(Data());
-        const std::string buy = Write("buy.script", "240 tap 365 360\n").string();
+        const std::string buy = Write("buy.script", "240 tap 350 454\n").string();
         const ChildProcess::Result killed = Run({"--set", "Tutorial=False", "--set", "Coin=0", "--panel", "BuyDialog",
                                                  "--input-script", buy, "--seconds", "7", "--store-kill-at", row.killAt});
         ASSERT_EQ(killed.signal, SIGKILL) << killed.output;
