@@ -29,6 +29,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -121,6 +122,7 @@ void AppRunner::StartPlugins() {
     ads_ = engine::AdMediationPlugin::Create(options_.plugins, options_.headless
                                                                    ? engine::AdMediationPlugin::TimeSource::Manual
                                                                    : engine::AdMediationPlugin::TimeSource::RealTime);
+    if (window_) adOverlay_ = std::make_unique<engine::AdOverlay>(*ads_);
 }
 
 void AppRunner::LoadFirstScene() {
@@ -142,6 +144,7 @@ bool AppRunner::Finished(long framesRun) const {
 
 void AppRunner::Loop() {
     if (!options_.panel.empty()) panel_ = std::make_unique<PanelOpener>(options_.panel);
+    if (options_.verbose) panelLog_ = std::make_unique<PanelLog>();
     if (options_.stats) stats_ = std::make_unique<FrameStats>(options_.frames ? static_cast<std::size_t>(*options_.frames) : 1u << 16);
     for (long frames = 0; !Finished(frames); ++frames) {
         const bool loading = world_->scenes().isLoading();
@@ -152,6 +155,7 @@ void AppRunner::Loop() {
         if (options_.headless) ads_->FollowGameTime(engine::Time::timeAsDouble());
         if (options_.race) race_.AfterFrame();
         if (panel_) panel_->AfterFrame();
+        if (panelLog_) panelLog_->AfterFrame();
         if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));
     }
 }
@@ -183,6 +187,7 @@ void AppRunner::ShutDown() {
     world_.reset();
     window_.reset();
     services_.reset();
+    adOverlay_.reset();
     ads_.reset();
     engine::PlayerPrefs::Close();
 }

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/PanelLog.h"
 #include "app/PanelOpener.h"
 #include "app/RaceStarter.h"
 
 namespace engine {
 class AdMediationPlugin;
+class AdOverlay;
 class RenderSystem;
 class ScriptedInputSource;
 class ServicesPlugin;
@@ -55,12 +57,14 @@ private:
     // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
     std::unique_ptr<engine::ServicesPlugin> services_;
     std::unique_ptr<engine::AdMediationPlugin> ads_;
+    std::unique_ptr<engine::AdOverlay> adOverlay_;  // in the window only; goes before the plug-in it reads
     std::unique_ptr<engine::Window> window_;  // before the world: the world's GL objects go before the context
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;
     engine::ScriptedInputSource* script_ = nullptr;  // owned by the world's input system
     RaceStarter race_;
     std::unique_ptr<PanelOpener> panel_;  // with --panel
+    std::unique_ptr<PanelLog> panelLog_;  // with --verbose
     std::unique_ptr<FrameStats> stats_;  // with --stats
     std::chrono::steady_clock::time_point started_;
     Step step_ = Step::Preferences;

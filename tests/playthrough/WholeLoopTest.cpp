@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/PrefsStore.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+
+// One run of the shipped program over the play-through's data directory. The scripts count
+// frames from the program's first loop frame, so a launch runs exactly its script's length.
+struct Launch {
+    const char* name;
+    const char* script;  // under tests/playthrough; empty: no input
+    long frames;
+    std::vector<std::string> settings;  // --set KEY=VALUE
+};
+
+// The rating prompt looks at the wall clock; marked done, it never comes in the way of a tap.
+const std::vector<std::string> kEveryLaunch{"RateMeCompleted=1"};
+
+const Launch kLaunches[] = {
+    {"first", "first_launch.script", 10010, {}},
+    {"second", "second_launch.script", 7900, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
+    // Nothing but a start: what the others saved must be there.
+    {"check", "", 240, {}},
+};
+
+// A line a launch must log, in this order within its launch.
+struct Checkpoint {
+    int launch;
+    const char* line;
+};
+
+const Checkpoint kCheckpoints[] = {
+    // The first launch: the tutorial's race starts by itself and is played to its end.
+    {0, R"(Analytics event: "LoadScreen" "Start" "Start_ftue")"},
+    {0, "panel 'Gameplay'"},
+    {0, R"(Analytics event: "Tutorial" "Step1" "SlideLeft")"},
+    {0, R"(Analytics event: "Tutorial" "Step2" "SlideRightx2")"},
+    {0, R"(Analytics event: "Tutorial" "Step3" "SlideJump")"},
+    {0, R"(Analytics event: "Tutorial" "Step4" "DoubleTap")"},
+    {0, R"(Analytics event: "Tutorial" "Step5" "SlideHit")"},
+    {0, R"(Analytics event: "Tutorial" "Step6" "Shield")"},
+    {0, R"(Analytics event: "Game" "Level1" "Start_ftue")"},
+    // The race goes on to a crash, the save-me offer runs out: the first record, the score, home.
+    {0, R"(Analytics event: "Dead_)"},
+    {0, "panel 'SaveMe'"},
+    {0, "panel 'NewRecord'"},
+    {0, "panel 'Score'"},
+    {0, "panel 'HomeScreen'"},
+
+    // The second launch opens at home.
+    {1, R"(Analytics event: "LoadScreen" "Start" "Start")"},
+    {1, "panel 'HomeScreen'"},
+    // A coin pack for real money, then a nitro for coins.
+    {1, "panel 'ShopCoinsPacks'"},
+    {1, "store: purchase of 'com.tq.marrowfen.coins_01': response 0"},
+    {1, R"(Analytics event: "CoinsBalanceChange" "CoinPack+1000")"},
+    {1, "store: 'com.tq.marrowfen.coins_01' consumed"},
+    {1, "panel 'ShopConsumables'"},
+    {1, R"(Analytics event: "pur_Item_SpeedBoost" "500" "Coin")"},
+    {1, "panel 'HomeScreen'"},
+    // The missions panel.
+    {1, "panel 'ScoreMultiplierMissions'"},
+    {1, "panel 'HomeScreen'"},
+    // A race from the play button: the free save-me, a second crash whose offer runs out, the
+    // record, the box.
+    {1, "panel 'Gameplay'"},
+    {1, R"(Analytics event: "Dead_0")"},
+    {1, "panel 'SaveMe'"},
+    {1, R"(Analytics event: "SaveMe_1_Free")"},
+    {1, "panel 'Gameplay'"},
+    {1, R"(Analytics event: "Dead_1")"},
+    {1, "panel 'SaveMe'"},
+    {1, "panel 'NewRecord'"},
+    {1, "panel 'Reward'"},
+
+    // The check: no tutorial; the box the second launch left unopened is owed still.
+    {2, R"(Analytics event: "LoadScreen" "Start" "Start")"},
+    {2, R"(Analytics screen: "Main Menu")"},
+    {2, "panel 'Reward'"},
+};
+
+// The third quoted word of the last "CoinsBalanceChange" event: the balance it left.
+std::optional<int> LastCoinBalance(const std::string& log) {
+    static const std::regex change(R"re(Analytics event: "CoinsBalanceChange" "[^"]*" "(-?\d+)")re");
+    std::optional<int> balance;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), change); it != std::sregex_iterator(); ++it)
+        balance = std::stoi((*it)[1].str());
+    return balance;
+}
+
+// The purchase tokens the store handed out, in the order it did.
+std::vector<std::string> PurchaseTokens(const std::string& log) {
+    static const std::regex token(R"re(\\"purchaseToken\\":\\"([^\\"]+)\\")re");
+    std::vector<std::string> tokens;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), token); it != std::sregex_iterator(); ++it)
+        tokens.push_back((*it)[1].str());
+    return tokens;
+}
+
+class WholeLoopTest : public ::testing::Test {
+protected:
+    ChildProcess::Result Run(const Launch& launch) const {
+        std::vector<std::string> args{BRACKENVOLT_BINARY, "--headless", "--verbose", "--seed", "7",
+                                      "--data-dir", Data().string(), "--store-outcome", "success",
+                                      "--frames", std::to_string(launch.frames)};
+        if (*launch.script) {
+            args.push_back("--input-script");
+            args.push_back((fs::path(BRACKENVOLT_PLAYTHROUGH_DIR) / launch.script).string());
+        }
+        std::vector<std::string> settings = kEveryLaunch;
+        settings.insert(settings.end(), launch.settings.begin(), launch.settings.end());
+        for (const std::string& s : settings) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        return ChildProcess::Run(args, dir.path() / (std::string(launch.name) + ".log"), std::chrono::seconds(300));
+    }
+    fs::path Data() const { return dir.path() / "data"; }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> logs;
+    for (const Launch& launch : kLaunches) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const ChildProcess::Result r = Run(launch);
+        std::cout << "whole_loop: " << launch.name << " launch, " << launch.frames << " frames in "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
+        ASSERT_FALSE(r.timedOut) << launch.name;
+        ASSERT_EQ(r.exitCode, 0) << launch.name << " launch:\n" << r.output;
+        EXPECT_EQ(r.output.find("the run ended before the script did"), std::string::npos) << launch.name;
+        logs.push_back(r.output);
+    }
+
+    std::vector<std::size_t> at(logs.size(), 0);
+    for (const Checkpoint& c : kCheckpoints) {
+        const std::size_t found = logs[c.launch].find(c.line, at[c.launch]);
+        ASSERT_NE(found, std::string::npos) << kLaunches[c.launch].name << " launch never logged, after the "
+                                            << "checkpoints before it: " << c.line;
+        at[c.launch] = found + 1;
+    }
+
+    const std::string checkLog = logs.back();
+    EXPECT_EQ(checkLog.find("Start_ftue"), std::string::npos) << "the tutorial came back";
+    EXPECT_EQ(checkLog.find("purchaseToken"), std::string::npos) << "a purchase was made again";
+
+    const engine::PrefsStore saved(Data() / engine::PrefsStore::kFileName);
+    EXPECT_EQ(saved.GetString("Tutorial"), "False");
+    EXPECT_EQ(saved.GetInt("Records"), 2);
+    EXPECT_EQ(saved.GetInt("Mission0"), 1);
+    EXPECT_EQ(saved.GetInt("Mission1"), 1);
+    std::string all;
+    for (const std::string& log : logs) all += log;
+    const std::optional<int> coins = LastCoinBalance(all);
+    ASSERT_TRUE(coins.has_value());
+    EXPECT_EQ(saved.GetInt("Coin", -1), *coins);
+    const std::vector<std::string> tokens = PurchaseTokens(all);
+    ASSERT_EQ(tokens.size(), 1u);
+    for (const std::string& token : tokens) EXPECT_EQ(saved.GetInt("Credited_" + token), 1) << token;
+
+    std::cout << "whole_loop: "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+              << " s in all\n";
+}
+
+}  // namespace
