@@ -30,6 +30,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -124,6 +125,7 @@ void AppRunner::StartPlugins() {
     ads_ = engine::AdMediationPlugin::Create(options_.plugins, options_.headless
                                                                    ? engine::AdMediationPlugin::TimeSource::Manual
                                                                    : engine::AdMediationPlugin::TimeSource::RealTime);
+    if (window_) adOverlay_ = std::make_unique<engine::AdOverlay>(*ads_);
 }
 
 void AppRunner::LoadFirstScene() {
@@ -190,6 +192,7 @@ void AppRunner::ShutDown() {
     world_.reset();
     window_.reset();
     services_.reset();
+    adOverlay_.reset();
     ads_.reset();
     engine::PlayerPrefs::Close();
 }

@@ -11,6 +11,7 @@
 
 namespace engine {
 class AdMediationPlugin;
+class AdOverlay;
 class RenderSystem;
 class ScriptedInputSource;
 class ServicesPlugin;
@@ -59,6 +60,7 @@ private:
     // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
     std::unique_ptr<engine::ServicesPlugin> services_;
     std::unique_ptr<engine::AdMediationPlugin> ads_;
+    std::unique_ptr<engine::AdOverlay> adOverlay_;  // in the window only; goes before the plug-in it reads
     std::unique_ptr<engine::Window> window_;  // before the world: the world's GL objects go before the context
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;

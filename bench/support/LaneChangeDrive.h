@@ -17,8 +17,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/GameLoader.h"
@@ -54,7 +56,8 @@ public:
         world_.AddSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystem::Backend::Null));
         auto source = std::make_unique<engine::ScriptedInputSource>();
         input_ = source.get();
-        world_.AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source)));
+        inputSystem_ = static_cast<engine::InputSystem*>(
+            world_.AddSubsystem(std::make_unique<engine::InputSystem>(std::move(source))));
         app::InstallGame(world_);
         engine::SceneLoader::Install(world_.scenes());
         GameData::SaveTutorial(false);
@@ -98,6 +101,21 @@ public:
         }
     }
 
+    // From now on touches reach the GUI's buttons as in the program (540x960), not only the car.
+    void RouteTouchesToTheGui() {
+        engine::Application::SetScreenSize(540, 960);
+        engine::UIEventSystem::Install(*inputSystem_);
+    }
+    // A tap on the centre of a widget under the GUI root (960 units over 960 pixels); the click
+    // lands on the next frame.
+    void TapOn(const char* path) {
+        const engine::Transform* t = GUIController::Instance()->transform()->Find(path);
+        if (!t) return;
+        const glm::vec3 p = t->position();
+        input_->Tap({270.0f + p.x, 480.0f + p.y});
+    }
+
+    engine::ScriptedInputSource& Input() { return *input_; }
     Controller* Car() const { return GameController::Instance()->GetPlayerController(); }
     // The last frame's draw calls: counted headless as a window draws them.
     int DrawCalls() const { return render_->drawCalls(); }
@@ -105,6 +123,7 @@ public:
 private:
     engine::World world_{engine::WorldOptions{}};
     engine::ScriptedInputSource* input_ = nullptr;
+    engine::InputSystem* inputSystem_ = nullptr;
     engine::RenderSystem* render_ = nullptr;
     bool goingRight_ = true;
 };

@@ -81,6 +81,9 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return With([&](PrefsStore& p) { return p.GetString(key, defaultValue); });
 }
+void PlayerPrefs::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) {
+    With([&](PrefsStore& p) { p.ReadString(key, out, defaultValue); });
+}
 bool PlayerPrefs::HasKey(std::string_view key) {
     return With([&](PrefsStore& p) { return p.HasKey(key); });
 }

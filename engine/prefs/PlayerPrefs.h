@@ -36,6 +36,7 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void ReadString(std::string_view key, std::string& out, std::string_view defaultValue = "");
     static bool HasKey(std::string_view key);
     static std::optional<PrefsStore::Kind> KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);

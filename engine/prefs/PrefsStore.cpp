@@ -207,6 +207,13 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     return s ? *s : std::string(defaultValue);
 }
 
+void PrefsStore::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const Value* v = Find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+    out.assign(s ? std::string_view(*s) : defaultValue);
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
     return Find(key) != nullptr;

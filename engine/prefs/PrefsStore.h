@@ -64,6 +64,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // GetString into the caller's text, reusing its room: a value polled every frame costs no
+    // allocation once the text has held one as long.
+    void ReadString(std::string_view key, std::string& out, std::string_view defaultValue = "") const;
 
     bool HasKey(std::string_view key) const;
     // The kind of the stored value; none when the key is not set.

@@ -20,6 +20,9 @@ public:
     // The camera that draws this source after its own meshes, or null: drawn after every
     // camera.
     virtual const Camera* overlayCamera() const { return nullptr; }
+    // Drawn after everything else, the cameras over the screen's UI included (what covers the
+    // whole game, as an ad does); an overlay camera is then ignored.
+    virtual bool overEverything() const { return false; }
 
     // Appends this frame's quads, back to front.
     virtual void CollectOverlay(std::vector<OverlayQuad>& out) = 0;

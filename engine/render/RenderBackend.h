@@ -16,7 +16,8 @@ public:
     // meshes and effects; returns the draw calls those quads took.
     virtual int Draw(std::span<const RenderView> views) = 0;
     // Draws the quads in order over what Draw drew, alpha blended, without depth; returns
-    // the draw calls they took. Every back end batches by EndOfTextureRun.
+    // the draw calls they took. Every back end batches by EndOfTextureRun. A frame may
+    // interleave several Draw and DrawOverlay calls.
     virtual int DrawOverlay(std::span<const OverlayQuad> quads) = 0;
     // Shows what Draw drew.
     virtual void Present() = 0;

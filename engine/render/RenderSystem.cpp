@@ -155,17 +155,21 @@ void RenderSystem::CollectOverlay() {
     viewOverlayEnds_.clear();
     for (std::size_t i = 0; i < viewCount_; ++i) {
         for (OverlaySource* source : sources_)
-            if (source->overlayCamera() == views_[i].camera) source->CollectOverlay(overlay_);
+            if (!source->overEverything() && source->overlayCamera() == views_[i].camera) source->CollectOverlay(overlay_);
         viewOverlayEnds_.push_back(overlay_.size());
     }
     const std::size_t lastStart = overlay_.size();
     for (OverlaySource* source : sources_)
-        if (!DrawnByAView(source->overlayCamera())) source->CollectOverlay(overlay_);
+        if (!source->overEverything() && !DrawnByAView(source->overlayCamera())) source->CollectOverlay(overlay_);
+    const std::size_t topStart = overlay_.size();
+    for (OverlaySource* source : sources_)
+        if (source->overEverything()) source->CollectOverlay(overlay_);
     // Spans only now: collecting may have moved the quads.
     const std::span<const OverlayQuad> all(overlay_);
     for (std::size_t i = 0, start = 0; i < viewCount_; start = viewOverlayEnds_[i], ++i)
         views_[i].overlay = all.subspan(start, viewOverlayEnds_[i] - start);
-    lastOverlay_ = all.subspan(lastStart);
+    lastOverlay_ = all.subspan(lastStart, topStart - lastStart);
+    topOverlay_ = all.subspan(topStart);
 }
 
 int RenderSystem::DrawFrame() {
@@ -174,6 +178,7 @@ int RenderSystem::DrawFrame() {
     overlayCalls += backend_->DrawOverlay(lastOverlay_);
     // A back end clears the screen when it is given no view: only the first call may be empty.
     if (viewsUnderScreenUI_ < all.size()) overlayCalls += backend_->Draw(all.subspan(viewsUnderScreenUI_));
+    if (!topOverlay_.empty()) overlayCalls += backend_->DrawOverlay(topOverlay_);
     return overlayCalls;
 }
 

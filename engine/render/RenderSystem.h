@@ -82,7 +82,8 @@ private:
     void CollectEffects(float deltaTime);
     // Every view's batches; the draw calls they take.
     int BuildBatches();
-    // The views under the screen's UI, that UI, then the views over it; the overlay draw calls.
+    // The views under the screen's UI, that UI, the views over it, then what covers everything;
+    // the overlay draw calls.
     int DrawFrame();
 
     std::unique_ptr<RenderBackend> backend_;
@@ -98,6 +99,7 @@ private:
     std::vector<std::size_t> viewOverlayEnds_;
     std::vector<OverlaySource*> sources_;
     std::span<const OverlayQuad> lastOverlay_;
+    std::span<const OverlayQuad> topOverlay_;
     EffectBatcher effects_;
     int drawCalls_ = 0;
     int visibleRenderers_ = 0;

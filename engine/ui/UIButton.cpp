@@ -36,6 +36,8 @@ void UIButton::Awake() {
 void UIButton::Tint() {
     UIWidget* widget = TargetWidget();
     if (!widget) return;
+    // Switched on or off before it woke (a screen's enabling above it): learn the colour first.
+    if (defaultColor_.a < 0.0f) defaultColor_ = widget->color();
     widget->SetColor(!isEnabled_ ? disabledColor_ : isPressed_ ? pressed_ : defaultColor_);
 }
 

@@ -21,12 +21,16 @@ class GameObject;
 // A binding without a target goes to the nearest of the announcing widget's object and its
 // parents that has the method, so a prefab's buttons can reach the handlers of whatever
 // object the prefab is placed under: {"method": "OnClickPlay"}.
+// A binding may instead name its object by a path of names, looked up below the announcing
+// object's parents, nearest first, so a prefab's button reaches an object beside the prefab
+// that its own file cannot name: {"path": "RateMe", "method": "OpenShop"}.
 class UINotification {
 public:
     struct Binding {
         BV_STRUCT(Binding)
         Handle<GameObject> target;
         std::string method;
+        std::string path;
     };
 
     Event<> event;
@@ -56,6 +60,9 @@ public:
     // The behaviour that takes a binding without a target raised from `from`: the nearest of
     // `from` and its parents with the method; null for none.
     static Behaviour* BubbleTarget(const GameObject& from, const std::string& method);
+    // The object a binding's `path` names from `from`: the first of `from`'s parents (nearest
+    // first) with a descendant at that path; null for none.
+    static GameObject* PathTarget(const GameObject& from, const std::string& path);
 };
 
 template <>

@@ -38,8 +38,11 @@ bool ShopCharacter::AllNonRealMoneyPlayerUnlocked() const { return AllUnlocked(p
 bool ShopCharacter::AllNonRealMoneySkinsUnlocked() const { return AllUnlocked(purchasesManager->Characters(), true); }
 
 bool ShopCharacter::IsStarterPackUnlocked() const {
-    const Purchases::Pack* offer = purchasesManager->GetPackWithId("com.tq.marrowfen.starterpackoffer");
-    const Purchases::Pack* starter = purchasesManager->GetPackWithId("com.tq.marrowfen.starterpack");
+    // Asked every frame by the offer's count-down: the ids are made once.
+    static const std::string offerId = "com.tq.marrowfen.starterpackoffer";
+    static const std::string starterId = "com.tq.marrowfen.starterpack";
+    const Purchases::Pack* offer = purchasesManager->GetPackWithId(offerId);
+    const Purchases::Pack* starter = purchasesManager->GetPackWithId(starterId);
     if ((offer && offer->IsOwned()) || (starter && starter->IsOwned())) return true;
     if (!offer || offer->vehicleIds.empty()) return false;
     return IsPlayerUnlocked(purchasesManager->GetVehicleIndex(offer->vehicleIds.front()));

@@ -66,6 +66,7 @@ public:
     std::string showingZone() const;
     // Empty until a banner was shown.
     std::string bannerZone() const;
+    const AdSettings& settings() const { return settings_; }
 
     // The player tapping the ad on screen (the interstitial or video, else the banner):
     // onClick. Nothing when no ad is up.

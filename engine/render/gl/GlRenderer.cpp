@@ -220,12 +220,14 @@ void GlRenderer::DrawView(const RenderView& view) {
 }
 
 int GlRenderer::DrawOverlay(std::span<const OverlayQuad> quads) {
-    const int calls = overlay_.Draw(quads, window_.width(), window_.height());
-    textures_.FreeUnused();
-    return calls;
+    return overlay_.Draw(quads, window_.width(), window_.height());
 }
 
-void GlRenderer::Present() { window_.Present(); }
+void GlRenderer::Present() {
+    // Once a frame, after every overlay pass: a texture only an earlier pass used stays.
+    textures_.FreeUnused();
+    window_.Present();
+}
 
 Image GlRenderer::ReadPixels() {
     Image image;

@@ -86,7 +86,9 @@ bool GameData::LoadBool(const std::string& key, bool defaultValue) {
 void GameData::SaveTime(const std::string& key, std::int64_t ticks) { PlayerPrefs::SetString(key, std::to_string(ticks)); }
 
 std::int64_t GameData::LoadTime(const std::string& key, std::int64_t defaultValue) {
-    const std::string stored = PlayerPrefs::GetString(key, "");
+    // Read every frame by the menu's count-downs: one text per thread, reused.
+    thread_local std::string stored;
+    PlayerPrefs::ReadString(key, stored, "");
     if (stored.empty()) return defaultValue;
     const std::string_view digits = Trim(stored);
     std::int64_t ticks = 0;

@@ -156,6 +156,19 @@ TEST_F(ClockTest, ATimeZoneSetWithoutTzsetIsFollowedBothWays) {
     }
 }
 
+// Unset again after a zone was named, TZ means the system's zone once more.
+TEST_F(ClockTest, AnUnsetTimeZoneAfterANamedOneIsTheSystemsAgain) {
+    Clock::SetFixed(kY2000);
+    const ScopedTimeZone restore("UTC0");
+    unsetenv("TZ");
+    tzset();
+    const std::int64_t system = Clock::LocalOffsetTicks(kY2000);
+    setenv("TZ", "JST-9", 1);
+    EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), 9 * Clock::TicksPerHour);
+    unsetenv("TZ");
+    EXPECT_EQ(Clock::LocalOffsetTicks(kY2000), system);
+}
+
 }  // namespace
 
 namespace {

@@ -158,6 +158,22 @@ TEST_F(PrefsStoreTest, GetterOfAnotherKindReturnsTheDefault) {
     EXPECT_EQ(store.GetString("f", "d"), "d");
 }
 
+TEST_F(PrefsStoreTest, ReadStringGivesWhatGetStringGivesIntoTheCallersText) {
+    PrefsStore store;
+    store.SetString("long", "638712345678901234567");
+    store.SetString("empty", "");
+    store.SetInt("i", 5);
+    std::string out = "left over from an earlier, longer read of another key";
+    for (const char* key : {"long", "empty", "i", "missing", "long"}) {
+        store.ReadString(key, out, "d");
+        EXPECT_EQ(out, store.GetString(key, "d")) << key;
+    }
+    PlayerPrefs::SetString("long", "12345678901234567890");
+    PlayerPrefs::ReadString("long", out);
+    EXPECT_EQ(out, "12345678901234567890");
+    PlayerPrefs::DeleteKey("long");
+}
+
 TEST_F(PrefsStoreTest, ChangingAKeysKindPersists) {
     {
         PrefsStore store(file_);

@@ -58,6 +58,12 @@ private:
     BlankTexture texture_;
 };
 
+// What covers the whole game: drawn after every view.
+class Cover : public OneQuad {
+public:
+    bool overEverything() const override { return true; }
+};
+
 class OverScreenUITest : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
@@ -98,6 +104,14 @@ TEST_F(OverScreenUITest, WithoutSuchACameraTheFrameIsDrawnInOnePassAsBefore) {
     MakeCamera("World", 0.0f, false);
     prize->gameObject()->SetActive(false);
     const std::vector<std::string> expected{"views: World", "overlay: 1"};
+    EXPECT_EQ(Frame(), expected);
+}
+
+TEST_F(OverScreenUITest, WhatCoversEverythingComesAfterTheCamerasOverTheScreenUI) {
+    MakeCamera("World", 0.0f, false);
+    MakeCamera("Prize", 5.0f, true);
+    const Cover cover;
+    const std::vector<std::string> expected{"views: World", "overlay: 1", "views: Prize", "overlay: 1"};
     EXPECT_EQ(Frame(), expected);
 }
 

@@ -111,6 +111,27 @@ TEST_F(UIButtonTest, ItTintsItsWidgetByState) {
     EXPECT_EQ(Tint(button), glm::vec4(1.0f));
 }
 
+// A screen's behaviour may switch a button on or off in its enabling, before the button
+// below it has woken and learnt its colour.
+TEST_F(UIButtonTest, AButtonSwitchedBeforeItWakesKeepsItsWidgetsColour) {
+    fs::create_directories(temp_.path() / "prefabs");
+    std::ofstream(temp_.path() / "prefabs/Screen.json")
+        << R"({"name": "Screen", "active": false, "children": [{"name": "Buy", "components": [
+              {"type": "UISprite", "color": [0.2, 0.7, 0.3, 1]}, {"type": "UIButton"}]}]})";
+    GameObject* screen =
+        engine::SceneLoader::BuildPrefab(*world().scenes().activeScene(), "prefabs/Screen.json", root->transform());
+    UIButton* button = screen->transform()->Find("Buy")->gameObject()->GetComponent<UIButton>();
+    const glm::vec4 own(0.2f, 0.7f, 0.3f, 1.0f);
+    for (const bool on : {true, false, true}) {
+        button->SetIsEnabled(on);
+        EXPECT_EQ(Tint(button), on ? own : button->disabledColor()) << on;
+    }
+    screen->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(Tint(button), own);
+    EXPECT_EQ(button->defaultColor(), own);
+}
+
 TEST_F(UIButtonTest, ABindingWithoutATargetReachesTheNearestParentWithTheMethod) {
     UIButton* button = Build(R"(, "onClick": [{"method": "OnPlay"}])");
     input->Tap(kCentre);

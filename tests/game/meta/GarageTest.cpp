@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
+#include "engine/i18n/LocalizationManager.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/TweenPosition.h"
+#include "engine/ui/UITermBinding.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/CircularScroll.h"
 #include "game/meta/CircularScrollElement.h"
@@ -65,6 +68,23 @@ protected:
     VehicleSelectorOnCircularScroll* vehicles = nullptr;
     UI::UpgradesController* upgrades = nullptr;
 };
+
+TEST_F(GarageTest, EveryWordTheGarageShowsIsATermAndSwitchesLanguage) {
+    LoadMenu();
+    engine::GameObject* garage = GUIController::Instance()->panelPlayer;
+    for (const engine::UILabel* label : garage->GetComponentsInChildren<engine::UILabel>(true)) {
+        const std::string& text = label->text();
+        const bool word = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+        if (!word) continue;
+        EXPECT_NE(label->gameObject()->GetComponent<engine::UITermBinding>(), nullptr) << label->gameObject()->name << ": " << text;
+    }
+    const std::string before = engine::LocalizationManager::CurrentLanguage();
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("Spanish"));
+    OpenGarage();
+    EXPECT_EQ(Text("SelectedMark/Label"), "EN USO");
+    EXPECT_EQ(Text("Upgrades/ShieldTitle"), "ESCUDO");
+    engine::LocalizationManager::SetCurrentLanguage(before);
+}
 
 TEST_F(GarageTest, EachSlotCarriesItsVehicleOnItsPedestalSeenByTheShopCamera) {
     LoadMenu();

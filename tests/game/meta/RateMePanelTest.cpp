@@ -15,6 +15,8 @@
 #include "engine/platform/PluginOptions.h"
 #include "engine/platform/services/ServicesPlugin.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIWidget.h"
 #include "game/core/services/GameData.h"
 #include "game/meta/AppEventHandler.h"
 #include "game/meta/ShopBannerController.h"
@@ -283,6 +285,38 @@ TEST_F(RateMePanelTest, TheSettingsButtonReportsWhetherAPurchaseWasMade) {
     EXPECT_EQ(events[0].label, "No");
     EXPECT_EQ(events[1].label, "Yes");
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(RateMePanelTest, TheOptionsRateButtonOpensTheStorePageAndReportsTheRating) {
+    engine::Application::SetHasWindow(true);
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpenerForTests([&opened](const std::string& url) { opened.push_back(url); });
+    Launch();
+    GUIController::Instance()->OpenPanelOptions();
+    StepFrames(2);
+    engine::UIButton& rate = *GUIController::Instance()->rateUsOptions->GetComponent<engine::UIButton>();
+    testing_support::LogCapture log;
+    rate.onClick.Raise(rate.gameObject());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.brackenvolt.example/store/apps/details?id=com.tq.marrowfen"}));
+    const std::vector<AnalyticsEvent> events = testing_support::AnalyticsEventsIn(log);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].category, "RatingButton");
+    EXPECT_FALSE(Shown()) << "the prompt itself stays closed";
+}
+
+// The question and the answers are drawn over their panel's own backdrop, not under it.
+TEST_F(RateMePanelTest, EachPromptPanelDrawsItsTextsAndButtonsAboveItsBackdrop) {
+    Launch();
+    for (engine::GameObject* panel : {Prompt().MainPanel, Prompt().RatingPanel, Prompt().FeedbackPanel}) {
+        const int backdrop = panel->GetComponent<engine::UIWidget>()->depth();
+        int above = 0;
+        for (const engine::UIWidget* widget : panel->GetComponentsInChildren<engine::UIWidget>(true)) {
+            if (widget->gameObject() == panel) continue;
+            EXPECT_GT(widget->depth(), backdrop) << panel->name << "/" << widget->gameObject()->name;
+            ++above;
+        }
+        EXPECT_EQ(above, 5) << panel->name << ": the question and two buttons with their labels";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/PluginOptions.h"
@@ -180,6 +183,19 @@ TEST_F(SocialRewardControllerTest, TheReturnShowsOneThanksDialogThenTheCelebrati
     StepFrames(1);
     EXPECT_FALSE(GUIController::Instance()->IsPanelDialog());
     EXPECT_TRUE(Particles()->activeSelf());
+    // A burst of particles in front of the menu camera, over the social buttons (upper left).
+    StepFrames(6);
+    const auto* burst = Particles()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->particleCount(), 20);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 seen = camera->WorldToViewportPoint(Particles()->transform()->position());
+    EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+    EXPECT_GT(seen.x, 0.05f);
+    EXPECT_LT(seen.x, 0.5f);
+    EXPECT_GT(seen.y, 0.6f);
+    EXPECT_LT(seen.y, 0.95f);
 
     Resume();  // the handler was removed with the first return
     StepFrames(1);

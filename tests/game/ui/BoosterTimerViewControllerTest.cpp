@@ -5,7 +5,10 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/LoadContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UISpriteMask.h"
 #include "engine/ui/UISprite.h"
 
 #include "game/core/GameController.h"
@@ -79,6 +82,95 @@ TEST(BoosterTimerRowsCheckTest, TheSprintNeedsARowAndNoKindHasTwo) {
         } catch (const engine::DataError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("field '") + c.field + "'"), std::string::npos) << e.what();
         }
+    }
+}
+
+
+// The booster bar of the shipped HUD: on its first frame it takes the look of the row its
+// pickup made current.
+class BoosterBarLookTest : public testing_support::GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        LoadMenu();
+        StartRace();
+        timers = BoosterTimerViewController::Instance();
+        ASSERT_NE(timers, nullptr);
+    }
+    // A pickup of the kind: its row made current, then its timed power-up starting.
+    void PickUp(Item::TypeItem kind, float seconds) {
+        timers->ChangeIcon(kind);
+        Run().GetPlayerController()->boosterTime = seconds;
+        StepFrames(1);
+    }
+    void End() {
+        Run().GetPlayerController()->boosterTime = 0.0f;
+        StepFrames(1);
+    }
+    static engine::UISpriteMask* MaskOf(engine::GameObject* spark) {
+        return spark->transform()->parent()->gameObject()->GetComponent<engine::UISpriteMask>();
+    }
+    bool BarSpritesOn(bool on) const {
+        for (engine::Transform* child : timers->boosterBar->transform()->children())
+            if (auto* sprite = child->gameObject()->GetComponent<engine::UISprite>(); sprite && sprite->enabled() != on)
+                return false;
+        return true;
+    }
+
+    BoosterTimerViewController* timers = nullptr;
+};
+
+TEST_F(BoosterBarLookTest, TheBarTakesItsRowsIconsAndSparkOrKeepsItsLookWithoutARow) {
+    struct Case {
+        const char* what;
+        Item::TypeItem kind;
+        const char* icon;            // what the icons show after the first frame
+        const char* multiplierIcon;
+        bool spark;
+    };
+    // In this order: the row-less pickup follows the magnet, so "unchanged" is the magnet's look.
+    const Case cases[] = {
+        {"a magnet, with a spark", Item::TypeItem::ItemMagnet, "icon_magnet", "icon_magnet_x", true},
+        {"no row: icons unchanged, no spark", Item::TypeItem::Coin, "icon_magnet", "icon_magnet_x", false},
+        {"a coin multiplier, without a spark", Item::TypeItem::ItemCoinMultiplyX2, "icon_coins_x2", "icon_coins_x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        timers->OpenPanelPlay();
+        ASSERT_FALSE(timers->boosterSpark->activeSelf());
+        ASSERT_FALSE(MaskOf(timers->boosterSpark)->enabled());
+        PickUp(c.kind, 6.0f);
+        EXPECT_TRUE(timers->boosterEnabled);
+        EXPECT_FLOAT_EQ(timers->boosterBar->value(), 1.0f);
+        EXPECT_TRUE(BarSpritesOn(true));
+        EXPECT_EQ(timers->boosterIcon->spriteName(), c.icon);
+        EXPECT_EQ(timers->boosterIconMultiplier->spriteName(), c.multiplierIcon);
+        EXPECT_EQ(timers->boosterSpark->activeSelf(), c.spark);
+        EXPECT_EQ(MaskOf(timers->boosterSpark)->enabled(), c.spark);
+        if (c.spark) {
+            EXPECT_EQ(MaskOf(timers->boosterSpark)->texture(), timers->currentBooster->spark);
+            auto* sweep = timers->boosterSpark->GetComponent<engine::TweenPosition>();
+            EXPECT_TRUE(sweep->enabled());
+            EXPECT_TRUE(sweep->playsForward());
+        }
+        End();
+        EXPECT_FALSE(timers->boosterEnabled);
+        EXPECT_FLOAT_EQ(timers->boosterTime, 0.0f);
+        EXPECT_TRUE(BarSpritesOn(false));
+    }
+}
+
+TEST_F(BoosterBarLookTest, OpeningThePlayScreenMasksRewindsAndHidesBothSparks) {
+    PickUp(Item::TypeItem::ItemMagnet, 6.0f);
+    Run().GetPlayerController()->sprintTime = 3.0f;
+    StepFrames(10);
+    ASSERT_TRUE(timers->sprintSpark->activeSelf());
+    ASSERT_TRUE(timers->boosterSpark->activeSelf());
+    timers->OpenPanelPlay();
+    for (engine::GameObject* spark : {timers->sprintSpark, timers->boosterSpark}) {
+        EXPECT_FALSE(spark->activeSelf());
+        EXPECT_FALSE(MaskOf(spark)->enabled());
+        EXPECT_FLOAT_EQ(spark->GetComponent<engine::TweenPosition>()->tweenFactor(), 0.0f);
     }
 }
 

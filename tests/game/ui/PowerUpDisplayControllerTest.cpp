@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 #include "game/core/GameController.h"
@@ -121,6 +123,43 @@ TEST_F(PowerUpSlotsTest, TheShieldBadgeSitsUnderAShowingNitroBadgeElseOnTop) {
         if (c.shieldShown) {
             EXPECT_TRUE(In(shieldBadge, c.shieldOnTop ? display->powerUpTopAnchor : display->powerUpBottomAnchor));
         }
+    }
+}
+
+
+TEST_F(PowerUpSlotsTest, ABadgeShowsItsCountInDecimalAndPopsAtEachUpdate) {
+    StartRace();
+    struct Case {
+        const char* what;
+        int GameController::*count;
+        engine::GameObject* PowerUpDisplayController::*badge;
+        engine::UILabel* PowerUpDisplayController::*amount;
+        void (PowerUpDisplayController::*update)();
+    };
+    const Case cases[] = {
+        {"nitro", &GameController::raceTapTurbo, &PowerUpDisplayController::powerUpImpulse,
+         &PowerUpDisplayController::powerUpImpulseAmount, &PowerUpDisplayController::UpdatePowerUpImpulse},
+        {"shield", &GameController::raceShieldHits, &PowerUpDisplayController::powerUpShield,
+         &PowerUpDisplayController::powerUpShieldAmount, &PowerUpDisplayController::UpdatePowerUpShield},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* badge = display->*c.badge;
+        auto* pop = badge->GetComponent<engine::TweenScale>();
+        ASSERT_NE(pop, nullptr);
+        for (int count : {12, 11}) {
+            Run().*c.count = count;
+            (display->*c.update)();
+            EXPECT_TRUE(badge->activeSelf());
+            EXPECT_EQ((display->*c.amount)->text(), std::to_string(count));
+            EXPECT_TRUE(pop->enabled());
+            EXPECT_FLOAT_EQ(pop->tweenFactor(), 0.0f);  // replayed from its start
+            StepFrames(3);
+            EXPECT_GT(pop->tweenFactor(), 0.0f);
+        }
+        Run().*c.count = 0;
+        (display->*c.update)();
+        EXPECT_FALSE(badge->activeSelf());
     }
 }
 
