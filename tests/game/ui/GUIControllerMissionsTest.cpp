@@ -367,6 +367,9 @@ TEST_F(MissionPagesTest, TheDailyRewardsShowOnlyHalfASecondAfterTheTabOpens) {
     EXPECT_TRUE(Shown(Gui().rewardDM1));
     EXPECT_TRUE(Shown(Gui().rewardDM2));
     EXPECT_EQ(Gui().timeDM->text(), Daily().GetTimeLeftStr());
+    // The shipped rewards are flat sprites on their backs: placing them for a 3D camera would move them off.
+    EXPECT_EQ(Gui().rewardDM1->transform()->position(), Gui().rewardDM1_Back->transform()->position());
+    EXPECT_EQ(Gui().rewardDM2->transform()->position(), Gui().rewardDM2_Back->transform()->position());
 }
 
 TEST_F(MissionPagesTest, TheWeeklyPrizesShowOnlyHalfASecondAfterTheTabOpens) {
