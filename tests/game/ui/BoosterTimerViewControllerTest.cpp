@@ -174,4 +174,20 @@ TEST_F(BoosterBarLookTest, OpeningThePlayScreenMasksRewindsAndHidesBothSparks) {
     }
 }
 
+
+TEST_F(BoosterBarLookTest, EveryPickupThatStartsATimedPowerUpHasARow) {
+    const Item::TypeItem timed[] = {Item::TypeItem::ItemSprint,         Item::TypeItem::ItemMagnet,
+                                    Item::TypeItem::ItemMultiplyX2,     Item::TypeItem::ItemMultiplyX5,
+                                    Item::TypeItem::ItemMultiplyX10,    Item::TypeItem::ItemCoinMultiplyX2,
+                                    Item::TypeItem::ItemCoinMultiplyX5, Item::TypeItem::ItemCoinMultiplyX10,
+                                    Item::TypeItem::ItemBillMultiply,   Item::TypeItem::ItemShield};
+    for (Item::TypeItem kind : timed) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        timers->ChangeIcon(kind);
+        ASSERT_NE(timers->currentBooster, nullptr);
+        EXPECT_EQ(timers->currentBooster->typeItem, kind);
+        EXPECT_FALSE(timers->currentBooster->iconName.empty());
+    }
+}
+
 }  // namespace
