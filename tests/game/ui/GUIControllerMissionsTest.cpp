@@ -397,6 +397,15 @@ TEST_F(MissionPagesTest, ThePauseBoxHidesItsRewardForHalfASecond) {
     EXPECT_EQ(Gui().amountDMpause->text(), "500");
 }
 
+TEST_F(MissionPagesTest, ThePausePanelKeepsItsTimeLeftTickingWhileTheMissionsPanelIsShut) {
+    StartRace();
+    Gui().Pause();
+    StepSeconds(1.0);
+    ASSERT_TRUE(Gui().IsPanelPause());
+    EXPECT_EQ(Gui().timeDM2->text(), Daily().GetTimeLeftStr());
+    EXPECT_FALSE(Gui().timeDM2->text().empty());
+}
+
 // ---- Card shrinks ----
 
 // From 0.5 a plain 0.2 a frame would end at -0.1 and draw the cards mirrored.
