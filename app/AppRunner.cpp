@@ -8,6 +8,7 @@
 #include "app/GameModule.h"
 #include "app/PreferenceSettings.h"
 #include "app/QuitSignals.h"
+#include "app/RunDriver.h"
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 }  // namespace
 
-AppRunner::AppRunner(AppOptions options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
+AppRunner::AppRunner(AppOptions options, RunDriver* driver)
+    : options_(std::move(options)), driver_(driver), started_(std::chrono::steady_clock::now()) {}
 
 AppRunner::~AppRunner() = default;
 
@@ -104,6 +106,7 @@ void AppRunner::StartEngine() {
         script_ = script.get();
         input = std::move(script);
     }
+    if (driver_) input = driver_->WrapInput(std::move(input));
     auto* inputSystem = static_cast<engine::InputSystem*>(
         world_->AddSubsystem(std::make_unique<engine::InputSystem>(std::move(input))));
     engine::UIEventSystem::Install(*inputSystem);
@@ -138,6 +141,7 @@ bool AppRunner::Finished(long framesRun) const {
         engine::Application::Quit();
     }
     if (engine::Application::quitRequested()) return true;
+    if (driver_ && driver_->Done()) return true;
     if (options_.frames && framesRun >= *options_.frames) return true;
     return options_.seconds && engine::Time::timeAsDouble() >= *options_.seconds - 1e-9;
 }
@@ -156,6 +160,7 @@ void AppRunner::Loop() {
         if (options_.race) race_.AfterFrame();
         if (panel_) panel_->AfterFrame();
         if (panelLog_) panelLog_->AfterFrame();
+        if (driver_) driver_->AfterFrame();
         if (stats_ && loading && !world_->scenes().isLoading()) stats_->SetLoading(SecondsSince(started_));
     }
 }

@@ -22,6 +22,7 @@ class World;
 namespace app {
 
 class FrameStats;
+class RunDriver;
 
 // The program's life: set up the engine (window or headless), plug in the game, load the
 // first scene, run frames until the options, the player or a quit signal say stop, and shut
@@ -29,7 +30,8 @@ class FrameStats;
 // preferences are saved.
 class AppRunner {
 public:
-    explicit AppRunner(AppOptions options);
+    // A driver, when given, outlives the run.
+    explicit AppRunner(AppOptions options, RunDriver* driver = nullptr);
     ~AppRunner();
 
     // The process exit code.
@@ -54,6 +56,7 @@ private:
                                                  "loading the first scene", "running frames", "finishing"};
 
     AppOptions options_;
+    RunDriver* driver_;
     // The native plug-in stand-ins outlive the world, whose objects still unsubscribe as it goes.
     std::unique_ptr<engine::ServicesPlugin> services_;
     std::unique_ptr<engine::AdMediationPlugin> ads_;

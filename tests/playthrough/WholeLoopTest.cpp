@@ -31,7 +31,7 @@ const std::vector<std::string> kEveryLaunch{"RateMeCompleted=1"};
 
 const Launch kLaunches[] = {
     {"first", "first_launch.script", 10010, {}},
-    {"second", "second_launch.script", 7900, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
+    {"second", "second_launch.script", 8300, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
     // Nothing but a start: what the others saved must be there.
     {"check", "", 240, {}},
 };
@@ -75,7 +75,7 @@ const Checkpoint kCheckpoints[] = {
     {1, "panel 'ScoreMultiplierMissions'"},
     {1, "panel 'HomeScreen'"},
     // A race from the play button: the free save-me, a second crash whose offer runs out, the
-    // record, the box.
+    // record, the box opened, the finished mission group, the score, home.
     {1, "panel 'Gameplay'"},
     {1, R"(Analytics event: "Dead_0")"},
     {1, "panel 'SaveMe'"},
@@ -85,16 +85,23 @@ const Checkpoint kCheckpoints[] = {
     {1, "panel 'SaveMe'"},
     {1, "panel 'NewRecord'"},
     {1, "panel 'Reward'"},
+    {1, R"(Analytics event: "Safe" "Ingame" ")"},
+    {1, "panel 'MissionComplete'"},
+    {1, "panel 'Score'"},
+    // Home after the second record: the starter offer pops up and is bought.
+    {1, R"(Analytics screen: "BannerStarter")"},
+    {1, "panel 'HomeScreen'"},
+    {1, "store: purchase of 'com.tq.marrowfen.starterpackoffer': response 0"},
+    {1, R"(Analytics event: "CoinsBalanceChange" "StarterPackOffer+)"},
 
-    // The check: no tutorial; the box the second launch left unopened is owed still.
+    // The check: home at once, no tutorial, no box owed.
     {2, R"(Analytics event: "LoadScreen" "Start" "Start")"},
-    {2, R"(Analytics screen: "Main Menu")"},
-    {2, "panel 'Reward'"},
+    {2, "panel 'HomeScreen'"},
 };
 
-// The third quoted word of the last "CoinsBalanceChange" event: the balance it left.
-std::optional<int> LastCoinBalance(const std::string& log) {
-    static const std::regex change(R"re(Analytics event: "CoinsBalanceChange" "[^"]*" "(-?\d+)")re");
+// The balance the last "<event>" analytics event left (its third quoted word).
+std::optional<int> LastBalance(const std::string& log, const std::string& event) {
+    const std::regex change("Analytics event: \"" + event + "\" \"[^\"]*\" \"(-?\\d+)\"");
     std::optional<int> balance;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), change); it != std::sregex_iterator(); ++it)
         balance = std::stoi((*it)[1].str());
@@ -108,6 +115,10 @@ std::vector<std::string> PurchaseTokens(const std::string& log) {
     for (auto it = std::sregex_iterator(log.begin(), log.end(), token); it != std::sregex_iterator(); ++it)
         tokens.push_back((*it)[1].str());
     return tokens;
+}
+
+long long UnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 class WholeLoopTest : public ::testing::Test {
@@ -135,6 +146,7 @@ protected:
 
 TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) {
     const auto started = std::chrono::steady_clock::now();
+    const long long startedAt = UnixSeconds();
     std::vector<std::string> logs;
     for (const Launch& launch : kLaunches) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -155,23 +167,39 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
         at[c.launch] = found + 1;
     }
 
-    const std::string checkLog = logs.back();
+    const std::string& checkLog = logs.back();
     EXPECT_EQ(checkLog.find("Start_ftue"), std::string::npos) << "the tutorial came back";
     EXPECT_EQ(checkLog.find("purchaseToken"), std::string::npos) << "a purchase was made again";
+    EXPECT_EQ(checkLog.find("panel 'Reward'"), std::string::npos) << "a box was still owed";
 
     const engine::PrefsStore saved(Data() / engine::PrefsStore::kFileName);
+    struct Kept {
+        const char* key;
+        int value;
+    };
+    // Two races beat the best distance; the first race finished two missions, the second one
+    // more; the box's prize was credited; the starter offer's pack is owned.
+    const Kept kept[] = {{"Records", 2}, {"Mission0", 1}, {"Mission1", 1}, {"Mission2", 1}, {"BoxesOwed", 0}};
+    for (const Kept& k : kept) EXPECT_EQ(saved.GetInt(k.key, -1), k.value) << k.key;
     EXPECT_EQ(saved.GetString("Tutorial"), "False");
-    EXPECT_EQ(saved.GetInt("Records"), 2);
-    EXPECT_EQ(saved.GetInt("Mission0"), 1);
-    EXPECT_EQ(saved.GetInt("Mission1"), 1);
+    EXPECT_EQ(saved.GetString("StarterPackOffer"), "True");
+
     std::string all;
     for (const std::string& log : logs) all += log;
-    const std::optional<int> coins = LastCoinBalance(all);
-    ASSERT_TRUE(coins.has_value());
-    EXPECT_EQ(saved.GetInt("Coin", -1), *coins);
+    // Whatever the purchases, races and prizes came to, the saved balances are the last ones told.
+    for (const auto& [key, event] : {std::pair{"Coin", "CoinsBalanceChange"}, std::pair{"Bill", "BucksBalanceChange"}}) {
+        const std::optional<int> balance = LastBalance(all, event);
+        ASSERT_TRUE(balance.has_value()) << event;
+        EXPECT_EQ(saved.GetInt(key, -1), *balance) << key;
+    }
+    // The coin pack and the starter offer, each credited once under its token.
     const std::vector<std::string> tokens = PurchaseTokens(all);
-    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens.size(), 2u);
     for (const std::string& token : tokens) EXPECT_EQ(saved.GetInt("Credited_" + token), 1) << token;
+    // The offer's clock started at the home panel after the second record, during this test.
+    const long long offerTime = saved.GetInt("OfferTime", -1);
+    EXPECT_GE(offerTime, startedAt);
+    EXPECT_LE(offerTime, UnixSeconds());
 
     std::cout << "whole_loop: "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()

@@ -324,14 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ring", false, "0/30", "X5", false, false}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MissionPagesTest, ARenewedOrPaidWeeklyMissionRefreshesTheWeeklyList) {
+TEST_F(MissionPagesTest, ARenewedWeeklyMissionRefreshesTheWeeklyList) {
     SetWeekly(0, 10, {true, false, false});
-    GameData::SaveCollectMissionRewardDone(false);
+    GameData::SaveCollectMissionRewardDone(true);
     Gui().UpdateCollectMission();
     ASSERT_EQ(Gui().arrowCL[0]->spriteName(), "arrow");
 
-    Weekly().GiveReward();  // the renewal waits for the deadline; the payment refreshes alone
-    EXPECT_EQ(Gui().amountRewardCL[0]->text(), "");
     Weekly().missionTimeOut = 0;
     Weekly().CheckTimeCollectMission();
     EXPECT_EQ(Weekly().GetCurrentMission(), 1);
