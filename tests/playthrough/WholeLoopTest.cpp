@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/ChildProcess.h"
@@ -117,6 +121,38 @@ std::vector<std::string> PurchaseTokens(const std::string& log) {
     return tokens;
 }
 
+// The consumables' saved keys, by the item names the shop and the box prizes log.
+const std::map<std::string, std::string> kConsumableKeys{
+    {"SpeedBoost", "Impulse"}, {"Shield", "Shield"}, {"Multiplier", "FullMultiply"}};
+
+std::map<std::string, int> SavedConsumables(const engine::PrefsStore& saved) {
+    std::map<std::string, int> counts;
+    for (const auto& [item, key] : kConsumableKeys) counts[key] = saved.GetInt(key, -1);
+    return counts;
+}
+
+// What the log says was added to each consumable: those bought with coins, those a box gave.
+std::map<std::string, int> LoggedConsumables(const std::string& log) {
+    static const std::regex bought(R"re(Analytics event: "pur_Item_(\w+)" ")re");
+    static const std::regex prize(R"re(Analytics event: "Safe" "[^"]*" "Item_(\w+)_(\d+)")re");
+    std::map<std::string, int> added;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
+        added[kConsumableKeys.at((*it)[1].str())] += 1;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), prize); it != std::sregex_iterator(); ++it)
+        added[kConsumableKeys.at((*it)[1].str())] += std::stoi((*it)[2].str());
+    return added;
+}
+
+// The starter offer's pack in the shipped catalogue.
+nlohmann::json StarterOffer() {
+    std::ifstream in(fs::path(BRACKENVOLT_DATA_DIR) / "catalog" / "Purchases Manager.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(in);
+    for (const nlohmann::json& pack : catalogue.at("packs"))
+        if (pack.at("id") == "com.tq.marrowfen.starterpackoffer") return pack;
+    ADD_FAILURE() << "no starter offer in the catalogue";
+    return nlohmann::json::object();
+}
+
 long long UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -148,6 +184,7 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     const auto started = std::chrono::steady_clock::now();
     const long long startedAt = UnixSeconds();
     std::vector<std::string> logs;
+    std::map<std::string, int> firstLaunchConsumables;
     for (const Launch& launch : kLaunches) {
         const auto t0 = std::chrono::steady_clock::now();
         const ChildProcess::Result r = Run(launch);
@@ -157,6 +194,7 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
         ASSERT_EQ(r.exitCode, 0) << launch.name << " launch:\n" << r.output;
         EXPECT_EQ(r.output.find("the run ended before the script did"), std::string::npos) << launch.name;
         logs.push_back(r.output);
+        if (logs.size() == 1) firstLaunchConsumables = SavedConsumables(engine::PrefsStore(Data() / engine::PrefsStore::kFileName));
     }
 
     std::vector<std::size_t> at(logs.size(), 0);
@@ -196,6 +234,14 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     const std::vector<std::string> tokens = PurchaseTokens(all);
     EXPECT_EQ(tokens.size(), 2u);
     for (const std::string& token : tokens) EXPECT_EQ(saved.GetInt("Credited_" + token), 1) << token;
+    // The second launch's nitro, its box's prize and the starter offer's three kinds.
+    std::map<std::string, int> expected = firstLaunchConsumables;
+    for (const auto& [key, n] : LoggedConsumables(logs[1])) expected[key] += n;
+    const nlohmann::json offer = StarterOffer();
+    expected["Impulse"] += offer.value("impulsesAmount", 0);
+    expected["Shield"] += offer.value("shieldsAmount", 0);
+    expected["FullMultiply"] += offer.value("multipliersAmount", 0);
+    EXPECT_EQ(SavedConsumables(saved), expected);
     // The offer's clock started at the home panel after the second record, during this test.
     const long long offerTime = saved.GetInt("OfferTime", -1);
     EXPECT_GE(offerTime, startedAt);
