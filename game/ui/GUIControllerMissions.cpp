@@ -39,10 +39,12 @@ engine::GameObject* ObjectOf(const engine::Component* component) {
     return component ? component->gameObject() : nullptr;
 }
 
-engine::GameObject* ParentOf(const engine::Component* component) {
-    const engine::Transform* parent = component ? component->transform()->parent() : nullptr;
+engine::GameObject* ParentOf(const engine::GameObject* go) {
+    const engine::Transform* parent = go ? go->transform()->parent() : nullptr;
     return parent ? parent->gameObject() : nullptr;
 }
+
+engine::GameObject* ParentOf(const engine::Component* component) { return ParentOf(ObjectOf(component)); }
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -225,7 +227,7 @@ void GUIController::OpenPanelMissionCollect() {
     Replay(titleText2CL);
     Replay(timeCL);
     Replay(titleDescCL);
-    for (engine::GameObject* mark : completeCL) Replay(mark ? mark->transform()->parent()->gameObject() : nullptr);
+    for (engine::GameObject* mark : completeCL) Replay(ParentOf(mark));
     UpdateCollectMission();
     StartCoroutine(EnableCollectAmounts());
     Orvane::Bridge::logScreenGoogleAnalytics("Collect Missions");

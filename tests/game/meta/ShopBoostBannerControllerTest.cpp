@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,27 @@ using engine::PlayerPrefs;
 
 constexpr std::int64_t kNow = 1'780'000'000;  // Unix seconds
 constexpr int kHour = 3600;
+
+// A catalogue pack's amounts (impulses, shields, multipliers, bucks, coins) changed for one test
+// and put back after it: the catalogue lives for the process.
+class PackChange {
+public:
+    PackChange(const char* id, std::array<int, 5> amounts)
+        : pack_(*Purchases::PurchasesManager::Instance()->GetPackWithId(id)), kept_(pack_) {
+        pack_.impulsesAmount = amounts[0];
+        pack_.shieldsAmount = amounts[1];
+        pack_.multipliersAmount = amounts[2];
+        pack_.bucksAmount = amounts[3];
+        pack_.coinsAmount = amounts[4];
+    }
+    ~PackChange() { pack_ = kept_; }
+    PackChange(const PackChange&) = delete;
+    PackChange& operator=(const PackChange&) = delete;
+
+private:
+    Purchases::Pack& pack_;
+    Purchases::Pack kept_;
+};
 
 // The garage's offers tab in the shipped game, with the clock held and the store stand-in
 // answering as told.
@@ -91,16 +113,11 @@ TEST_F(GarageOffersTest, TheStarterPanelSellsUnderTheOfferIdOnlyWhileTheOfferRun
               engine::GameObject::Find("StarterOffer")->GetComponent<TimerOfferController>())
         << "the home's offer";
     ASSERT_NE(PriceOf(ShopBoostBannerController::StarterPackId), PriceOf(ShopBoostBannerController::StarterPackOfferId));
-    // Told apart from the regular pack's contents, which the panel shows under either price (the
-    // catalogue lives for the process: put back at the end).
-    int& offerCoins =
-        Purchases::PurchasesManager::Instance()->GetPackWithId(ShopBoostBannerController::StarterPackOfferId)->coinsAmount;
-    const struct Restore {
-        int& field;
-        int kept;
-        ~Restore() { field = kept; }
-    } restore{offerCoins, offerCoins};
-    offerCoins = 1;
+    // Each amount told apart, and the offer pack's contents told apart from the regular pack's,
+    // which the panel shows under either price.
+    PackChange starter(ShopBoostBannerController::StarterPackId, {1, 2, 3, 4, 5});
+    PackChange offer(ShopBoostBannerController::StarterPackOfferId, {91, 92, 93, 94, 95});
+    PackChange boost(ShopBoostBannerController::BoostPackId, {6, 7, 8, 9, 10});
     const struct {
         const char* what;
         std::int64_t startedAgo;  // -1: not started
@@ -121,12 +138,13 @@ TEST_F(GarageOffersTest, TheStarterPanelSellsUnderTheOfferIdOnlyWhileTheOfferRun
         EXPECT_EQ(Packs().StarterPackOnSale(), c.onSale);
         EXPECT_EQ(Packs().starterPackPrice->text(), PriceOf(c.onSale));
         EXPECT_EQ(Packs().boostPackPrice->text(), PriceOf(ShopBoostBannerController::BoostPackId));
-        // The contents are always the regular pack's (3 of each power-up, 20 bucks, 5000 coins).
-        EXPECT_EQ(Packs().starterPackImpulsesAmount->text(), "X3");
-        EXPECT_EQ(Packs().starterPackBucksAmount->text(), "X20");
-        EXPECT_EQ(Packs().starterPackCoinsAmount->text(), "X5000");
-        EXPECT_EQ(Packs().boostPackShieldsAmount->text(), "X5");
-        EXPECT_EQ(Packs().boostPackCoinsAmount->text(), "X0");
+        const std::vector<std::string> shown = {
+            Packs().starterPackImpulsesAmount->text(),    Packs().starterPackShieldsAmount->text(),
+            Packs().starterPackMultipliersAmount->text(), Packs().starterPackBucksAmount->text(),
+            Packs().starterPackCoinsAmount->text(),       Packs().boostPackImpulsesAmount->text(),
+            Packs().boostPackShieldsAmount->text(),       Packs().boostPackMultipliersAmount->text(),
+            Packs().boostPackBucksAmount->text(),         Packs().boostPackCoinsAmount->text()};
+        EXPECT_EQ(shown, (std::vector<std::string>{"X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "X10"}));
         EXPECT_TRUE(Packs().starterPack->activeSelf());
         EXPECT_FALSE(Packs().boostPack->activeSelf());
     }

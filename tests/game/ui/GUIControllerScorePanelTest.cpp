@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/ScriptedInputSource.h"
@@ -11,17 +13,29 @@
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
+#include "game/meta/Missions.h"
 #include "game/meta/Pack.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/AnalyticsLog.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
 class ScorePanelTest : public testing_support::GameSceneFixture {
 protected:
+    void TearDown() override {
+        for (auto& [pack, was] : editedPacks_) *pack = was;
+        GameSceneFixture::TearDown();
+    }
+    // The catalogue lives as long as the process: the pack is put back as it was after the test.
+    Purchases::Pack& EditPack(const char* id) {
+        Purchases::Pack* pack = Purchases::PurchasesManager::Instance()->GetPackWithId(id);
+        editedPacks_.emplace_back(pack, *pack);
+        return *pack;
+    }
     static GUIController& Gui() { return *GUIController::Instance(); }
     static void FinishRace(float distance, int coins, int bills) {
         Race().distance = distance;
@@ -45,6 +59,9 @@ protected:
         return texts;
     }
     static bool ScoreSoundPlaying() { return SoundManager::Instance()->GetAudioWithName("Score")->IsPlaying(); }
+
+private:
+    std::vector<std::pair<Purchases::Pack*, Purchases::Pack>> editedPacks_;
 };
 
 TEST_F(ScorePanelTest, TwoHundredFiftyCoinsCountInThreesPassTo252OnceAndEndOn250) {
@@ -75,10 +92,16 @@ TEST_F(ScorePanelTest, ADistanceOf155AndAHalfCountsInTwosAndEndsOn155) {
     GameData::SaveHighScore(50000);
     LoadMenu();
     StartRace();
+    testing_support::LogCapture log;
     FinishRace(155.5f, 0, 0);
     std::vector<std::string> expected = Counting(0, 2, 155);
     expected.push_back("155");
     EXPECT_EQ(CountedTexts(Gui().finalScore), expected);
+    const auto events = testing_support::AnalyticsEventsIn(log);
+    const auto score = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.category == "Score"; });
+    ASSERT_NE(score, events.end());
+    EXPECT_EQ(score->action, "Level1");
+    EXPECT_EQ(score->label, "155.5");
 }
 
 TEST_F(ScorePanelTest, ClosingTheRunMidCountUpWritesTheExactValuesAndStopsTheSound) {
@@ -104,6 +127,7 @@ struct BannerCase {
     const char* name;
     bool starterPackOwned;
     bool everyVehicleUnlocked;
+    const char* unlockAllKey;  // a stored unlock-all pack key, or none
     int storedPack;
     std::vector<int> shown;  // banner of each of three score panels in a row
 };
@@ -128,6 +152,7 @@ TEST_P(BannerRotationTest, EachPanelShowsTheNextValidBannerAndStoresTheOneAfter)
     if (c.starterPackOwned)
         GameData::SavePackUnlocked(catalogue.GetPackWithId("com.tq.marrowfen.starterpackoffer")->GameDataId(), true);
     if (c.everyVehicleUnlocked) catalogue.UnlockAllVehicles(false);
+    if (*c.unlockAllKey) GameData::SavePackUnlocked(c.unlockAllKey, true);
     GameData::SavePack(c.storedPack);
     std::vector<int> shown;
     for (std::size_t k = 0; k < c.shown.size(); ++k) {
@@ -139,18 +164,20 @@ TEST_P(BannerRotationTest, EachPanelShowsTheNextValidBannerAndStoresTheOneAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerRotationTest,
-    ::testing::Values(BannerCase{"StarterPackOpenAlternatesUnlockAllAndStarter", false, false, 0, {1, 2, 1}},
-                      BannerCase{"StarterPackOwnedAlternatesBoostAndUnlockAll", true, false, 2, {0, 1, 0}},
-                      BannerCase{"EveryVehicleUnlockedShowsTheBoostPackEveryTime", false, true, 1, {0, 0, 0}},
-                      BannerCase{"AStoredIndexOutOfRangeRestartsAtTheFirstBanner", false, false, 7, {1, 2, 1}},
-                      BannerCase{"ANegativeStoredIndexRestartsAtTheFirstBanner", true, false, -3, {0, 1, 0}}),
+    ::testing::Values(BannerCase{"StarterPackOpenAlternatesUnlockAllAndStarter", false, false, "", 0, {1, 2, 1}},
+                      BannerCase{"StarterPackOwnedAlternatesBoostAndUnlockAll", true, false, "", 2, {0, 1, 0}},
+                      BannerCase{"EveryVehicleUnlockedShowsTheBoostPackEveryTime", false, true, "", 1, {0, 0, 0}},
+                      BannerCase{"UnlockAllBoughtLeavesTheStarterPackEveryTime", false, false, "AllPlayers", 1, {2, 2, 2}},
+                      BannerCase{"UnlockAllFromTheShopLeavesTheBoostPackEveryTime", true, false, "AllPlayersShop", 0, {0, 0, 0}},
+                      BannerCase{"AStoredIndexOutOfRangeRestartsAtTheFirstBanner", false, false, "", 7, {1, 2, 1}},
+                      BannerCase{"ANegativeStoredIndexRestartsAtTheFirstBanner", true, false, "", -3, {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScorePanelTest, TheBannerAmountsFollowEachOffersOwnOrder) {
     LoadMenu();
     Purchases::PurchasesManager& catalogue = *Purchases::PurchasesManager::Instance();
     for (const char* id : {"com.tq.marrowfen.boostpackoffer", "com.tq.marrowfen.starterpackoffer"}) {
-        Purchases::Pack& pack = *catalogue.GetPackWithId(id);
+        Purchases::Pack& pack = EditPack(id);
         pack.impulsesAmount = 1;
         pack.shieldsAmount = 2;
         pack.multipliersAmount = 3;
@@ -175,11 +202,10 @@ TEST_F(ScorePanelTest, TheBannerAmountsFollowEachOffersOwnOrder) {
 
 TEST_F(ScorePanelTest, AMissingOfferPackLeavesItsAmountsEmptyAndSaysWhich) {
     LoadMenu();
-    Purchases::PurchasesManager& catalogue = *Purchases::PurchasesManager::Instance();
     GameData::SavePack(2);
     Gui().ShowBanner();
     ASSERT_EQ(Gui().banner1Amounts.front()->text().front(), 'X');
-    catalogue.GetPackWithId("com.tq.marrowfen.starterpackoffer")->id = "renamed";
+    EditPack("com.tq.marrowfen.starterpackoffer").id = "renamed";
     GameData::SavePack(2);
     testing_support::LogCapture log;
     Gui().ShowBanner();
@@ -213,6 +239,20 @@ TEST_F(ScorePanelTest, TheSelectedVehicleIsStagedUnderTheHolderUnlessItsFirstChi
     EXPECT_EQ(holder->transform()->GetChild(0)->gameObject(), staged);
 }
 
+TEST_F(ScorePanelTest, AMissionGroupFinishedInTheRaceHoldsItsInfoScreenBeforeTheScorePanel) {
+    GameData::SaveHighScore(50000);
+    LoadMenu();
+    StartRace();
+    ++Missions::Instance()->missionGroup;
+    FinishRace(100.0f, 0, 0);
+    StepFrames(3);
+    ASSERT_TRUE(Gui().IsPanelInfoMission());
+    EXPECT_FALSE(Gui().IsPanelScore());
+    StepSeconds(4.0);  // the finished group is revealed on it, the score panel still waits
+    EXPECT_TRUE(Gui().IsPanelInfoMission());
+    EXPECT_FALSE(Gui().IsPanelScore());
+}
+
 class RecordTapTest : public ScorePanelTest {
 protected:
     void SetUp() override {
@@ -231,6 +271,12 @@ TEST_F(RecordTapTest, TheTapThatClosesTheRecordScreenClicksNothingOnTheScorePane
     StepFrames(2);
     ASSERT_TRUE(Gui().IsPanelInfoRecord());
     EXPECT_EQ(Gui().recordLb->text(), "1234");
+    const engine::Transform* holder = Gui().skinRecord3D->transform();
+    ASSERT_EQ(holder->childCount(), 1);
+    const engine::Transform* model = holder->GetChild(0);
+    EXPECT_EQ(model->localPosition(), glm::vec3(0.0f, -0.5f, 0.0f));
+    EXPECT_NEAR(model->localEulerAngles().y, 120.0f, 1e-3f);
+    EXPECT_EQ(model->localScale(), glm::vec3(1.0f));
     // Where the score panel's play-again button will be.
     const glm::vec3 playAgain = Gui().panelScore->transform()->Find("PlayAgainBtt")->position();
     input->Tap({270.0f + playAgain.x, 480.0f + playAgain.y});
