@@ -274,7 +274,8 @@ public:
     static void InitTweenTo(engine::TweenPosition* positionTween);
     static void setDownBarButtonSelected(engine::UIButton* button);
     static void setDownBarButtonUnselected(engine::UIButton* button);
-    // Puts a 3D object where GUI position p shows on screen, 2 units past cameraGUI3D's near plane.
+    // Puts a 3D object where GUI position p shows on screen, 2 units past cameraGUI3D's near plane;
+    // a GUI widget stays where it is laid out.
     void Set3D(const glm::vec3& guiPosition, engine::GameObject* object3D) const;
     void EnableCameraGUI3D();
     bool ShowRecordLabel() const { return showRecordLabel; }

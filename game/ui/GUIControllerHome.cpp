@@ -13,6 +13,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UIWidget.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/services/Bridge.h"
@@ -297,7 +298,8 @@ void GUIController::setDownBarButtonUnselected(engine::UIButton* button) {
 void GUIController::Set3D(const glm::vec3& guiPosition, engine::GameObject* object3D) const {
     const engine::Camera* gui = cameraGUI ? cameraGUI->GetComponent<engine::Camera>() : nullptr;
     const engine::Camera* view = cameraGUI3D ? cameraGUI3D->GetComponent<engine::Camera>() : nullptr;
-    if (!gui || !view || !object3D) return;
+    // A flat stand-in drawn by the GUI itself already lies over its spot.
+    if (!gui || !view || !object3D || object3D->GetComponent<engine::UIWidget>()) return;
     glm::vec3 screen = gui->WorldToScreenPoint(guiPosition);
     screen.z = view->nearClipPlane() + 2.0f;
     object3D->transform()->SetPosition(view->ScreenToWorldPoint(screen));

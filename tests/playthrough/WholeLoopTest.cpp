@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/ChildProcess.h"
@@ -18,7 +22,8 @@ namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
 // One run of the shipped program over the play-through's data directory. The scripts count
-// frames from the program's first loop frame, so a launch runs exactly its script's length.
+// frames from the program's first loop frame, so a launch runs exactly the frames its recording
+// took (whole_loop_recorder prints them).
 struct Launch {
     const char* name;
     const char* script;  // under tests/playthrough; empty: no input
@@ -30,8 +35,8 @@ struct Launch {
 const std::vector<std::string> kEveryLaunch{"RateMeCompleted=1"};
 
 const Launch kLaunches[] = {
-    {"first", "first_launch.script", 10010, {}},
-    {"second", "second_launch.script", 8300, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
+    {"first", "first_launch.script", 10008, {}},
+    {"second", "second_launch.script", 8304, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
     // Nothing but a start: what the others saved must be there.
     {"check", "", 240, {}},
 };
@@ -117,28 +122,67 @@ std::vector<std::string> PurchaseTokens(const std::string& log) {
     return tokens;
 }
 
+// The consumables' saved keys, by the item names the shop and the box prizes log.
+const std::map<std::string, std::string> kConsumableKeys{
+    {"SpeedBoost", "Impulse"}, {"Shield", "Shield"}, {"Multiplier", "FullMultiply"}};
+
+std::map<std::string, int> SavedConsumables(const engine::PrefsStore& saved) {
+    std::map<std::string, int> counts;
+    for (const auto& [item, key] : kConsumableKeys) counts[key] = saved.GetInt(key, -1);
+    return counts;
+}
+
+// What the log says was added to each consumable: those bought with coins, those a box gave.
+std::map<std::string, int> LoggedConsumables(const std::string& log) {
+    static const std::regex bought(R"re(Analytics event: "pur_Item_(\w+)" ")re");
+    static const std::regex prize(R"re(Analytics event: "Safe" "[^"]*" "Item_(\w+)_(\d+)")re");
+    std::map<std::string, int> added;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
+        added[kConsumableKeys.at((*it)[1].str())] += 1;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), prize); it != std::sregex_iterator(); ++it)
+        added[kConsumableKeys.at((*it)[1].str())] += std::stoi((*it)[2].str());
+    return added;
+}
+
+// The starter offer's pack in the shipped catalogue.
+nlohmann::json StarterOffer() {
+    std::ifstream in(fs::path(BRACKENVOLT_DATA_DIR) / "catalog" / "Purchases Manager.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(in);
+    for (const nlohmann::json& pack : catalogue.at("packs"))
+        if (pack.at("id") == "com.tq.marrowfen.starterpackoffer") return pack;
+    ADD_FAILURE() << "no starter offer in the catalogue";
+    return nlohmann::json::object();
+}
+
 long long UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 class WholeLoopTest : public ::testing::Test {
 protected:
-    ChildProcess::Result Run(const Launch& launch) const {
-        std::vector<std::string> args{BRACKENVOLT_BINARY, "--headless", "--verbose", "--seed", "7",
-                                      "--data-dir", Data().string(), "--store-outcome", "success",
-                                      "--frames", std::to_string(launch.frames)};
-        if (*launch.script) {
-            args.push_back("--input-script");
-            args.push_back((fs::path(BRACKENVOLT_PLAYTHROUGH_DIR) / launch.script).string());
-        }
+    // The flags a launch and its recording share.
+    std::vector<std::string> ProgramFlags(const Launch& launch) const {
+        std::vector<std::string> flags{"--headless", "--seed", "7", "--data-dir", Data().string(),
+                                       "--store-outcome", "success"};
         std::vector<std::string> settings = kEveryLaunch;
         settings.insert(settings.end(), launch.settings.begin(), launch.settings.end());
         for (const std::string& s : settings) {
-            args.push_back("--set");
-            args.push_back(s);
+            flags.push_back("--set");
+            flags.push_back(s);
         }
+        return flags;
+    }
+    ChildProcess::Result Run(const Launch& launch) const {
+        std::vector<std::string> args{BRACKENVOLT_BINARY, "--verbose", "--frames", std::to_string(launch.frames)};
+        if (*launch.script) {
+            args.push_back("--input-script");
+            args.push_back(Script(launch).string());
+        }
+        const std::vector<std::string> flags = ProgramFlags(launch);
+        args.insert(args.end(), flags.begin(), flags.end());
         return ChildProcess::Run(args, dir.path() / (std::string(launch.name) + ".log"), std::chrono::seconds(300));
     }
+    static fs::path Script(const Launch& launch) { return fs::path(BRACKENVOLT_PLAYTHROUGH_DIR) / launch.script; }
     fs::path Data() const { return dir.path() / "data"; }
 
     testing_support::TempDir dir;
@@ -148,6 +192,7 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     const auto started = std::chrono::steady_clock::now();
     const long long startedAt = UnixSeconds();
     std::vector<std::string> logs;
+    std::map<std::string, int> firstLaunchConsumables;
     for (const Launch& launch : kLaunches) {
         const auto t0 = std::chrono::steady_clock::now();
         const ChildProcess::Result r = Run(launch);
@@ -157,6 +202,7 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
         ASSERT_EQ(r.exitCode, 0) << launch.name << " launch:\n" << r.output;
         EXPECT_EQ(r.output.find("the run ended before the script did"), std::string::npos) << launch.name;
         logs.push_back(r.output);
+        if (logs.size() == 1) firstLaunchConsumables = SavedConsumables(engine::PrefsStore(Data() / engine::PrefsStore::kFileName));
     }
 
     std::vector<std::size_t> at(logs.size(), 0);
@@ -196,6 +242,14 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     const std::vector<std::string> tokens = PurchaseTokens(all);
     EXPECT_EQ(tokens.size(), 2u);
     for (const std::string& token : tokens) EXPECT_EQ(saved.GetInt("Credited_" + token), 1) << token;
+    // The second launch's nitro, its box's prize and the starter offer's three kinds.
+    std::map<std::string, int> expected = firstLaunchConsumables;
+    for (const auto& [key, n] : LoggedConsumables(logs[1])) expected[key] += n;
+    const nlohmann::json offer = StarterOffer();
+    expected["Impulse"] += offer.value("impulsesAmount", 0);
+    expected["Shield"] += offer.value("shieldsAmount", 0);
+    expected["FullMultiply"] += offer.value("multipliersAmount", 0);
+    EXPECT_EQ(SavedConsumables(saved), expected);
     // The offer's clock started at the home panel after the second record, during this test.
     const long long offerTime = saved.GetInt("OfferTime", -1);
     EXPECT_GE(offerTime, startedAt);
@@ -204,6 +258,31 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     std::cout << "whole_loop: "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
               << " s in all\n";
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The recorder lays each script again from its plan, over the launches before it: what it writes
+// is the script kept, in the frames the launch runs. When the game changes under a script, this
+// says which one to lay again.
+TEST_F(WholeLoopTest, EachScriptIsWhatItsPlanLaysToday) {
+    for (const Launch& launch : kLaunches) {
+        if (!*launch.script) continue;
+        const fs::path laid = dir.path() / launch.script;
+        std::vector<std::string> args{BRACKENVOLT_RECORDER, fs::path(Script(launch)).replace_extension(".plan").string(),
+                                      laid.string()};
+        const std::vector<std::string> flags = ProgramFlags(launch);
+        args.insert(args.end(), flags.begin(), flags.end());
+        const ChildProcess::Result r =
+            ChildProcess::Run(args, dir.path() / (std::string(launch.name) + ".recording.log"), std::chrono::seconds(300));
+        ASSERT_EQ(r.exitCode, 0) << launch.name << " recording:\n" << r.output;
+        EXPECT_EQ(Read(laid), Read(Script(launch))) << launch.script << " is not what its plan lays now: lay it again";
+        EXPECT_NE(r.output.find("takes " + std::to_string(launch.frames) + " frames"), std::string::npos)
+            << launch.name << " launch: its frames are not the recording's\n" << r.output;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/data/LoadContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISpriteMask.h"
 #include "engine/ui/UISprite.h"
@@ -14,6 +15,7 @@
 #include "game/core/GameController.h"
 #include "game/player/Controller.h"
 #include "game/ui/BoosterTimerViewController.h"
+#include "game/ui/GUIController.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace {
@@ -143,6 +145,9 @@ TEST_F(BoosterBarLookTest, TheBarTakesItsRowsIconsAndSparkOrKeepsItsLookWithoutA
         EXPECT_TRUE(timers->boosterEnabled);
         EXPECT_FLOAT_EQ(timers->boosterBar->value(), 1.0f);
         EXPECT_TRUE(BarSpritesOn(true));
+        auto* pop = timers->boosterIcon->GetComponent<engine::TweenScale>();
+        EXPECT_TRUE(pop->enabled());
+        EXPECT_TRUE(pop->playsForward());
         EXPECT_EQ(timers->boosterIcon->spriteName(), c.icon);
         EXPECT_EQ(timers->boosterIconMultiplier->spriteName(), c.multiplierIcon);
         EXPECT_EQ(timers->boosterSpark->activeSelf(), c.spark);
@@ -166,7 +171,7 @@ TEST_F(BoosterBarLookTest, OpeningThePlayScreenMasksRewindsAndHidesBothSparks) {
     StepFrames(10);
     ASSERT_TRUE(timers->sprintSpark->activeSelf());
     ASSERT_TRUE(timers->boosterSpark->activeSelf());
-    timers->OpenPanelPlay();
+    GUIController::Instance()->OpenPanelPlay();
     for (engine::GameObject* spark : {timers->sprintSpark, timers->boosterSpark}) {
         EXPECT_FALSE(spark->activeSelf());
         EXPECT_FALSE(MaskOf(spark)->enabled());

@@ -367,6 +367,9 @@ TEST_F(MissionPagesTest, TheDailyRewardsShowOnlyHalfASecondAfterTheTabOpens) {
     EXPECT_TRUE(Shown(Gui().rewardDM1));
     EXPECT_TRUE(Shown(Gui().rewardDM2));
     EXPECT_EQ(Gui().timeDM->text(), Daily().GetTimeLeftStr());
+    // The shipped rewards are flat sprites on their backs: placing them for a 3D camera would move them off.
+    EXPECT_EQ(Gui().rewardDM1->transform()->position(), Gui().rewardDM1_Back->transform()->position());
+    EXPECT_EQ(Gui().rewardDM2->transform()->position(), Gui().rewardDM2_Back->transform()->position());
 }
 
 TEST_F(MissionPagesTest, TheWeeklyPrizesShowOnlyHalfASecondAfterTheTabOpens) {
@@ -392,6 +395,15 @@ TEST_F(MissionPagesTest, ThePauseBoxHidesItsRewardForHalfASecond) {
     StepSeconds(0.1);
     EXPECT_TRUE(Shown(Gui().reward3D));
     EXPECT_EQ(Gui().amountDMpause->text(), "500");
+}
+
+TEST_F(MissionPagesTest, ThePausePanelKeepsItsTimeLeftTickingWhileTheMissionsPanelIsShut) {
+    StartRace();
+    Gui().Pause();
+    StepSeconds(1.0);
+    ASSERT_TRUE(Gui().IsPanelPause());
+    EXPECT_EQ(Gui().timeDM2->text(), Daily().GetTimeLeftStr());
+    EXPECT_FALSE(Gui().timeDM2->text().empty());
 }
 
 // ---- Card shrinks ----

@@ -13,6 +13,7 @@
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
 #include "game/core/services/SoundManager.h"
+#include "game/meta/Missions.h"
 #include "game/meta/Pack.h"
 #include "game/meta/PurchasesManager.h"
 #include "game/meta/ShopCharacter.h"
@@ -236,6 +237,20 @@ TEST_F(ScorePanelTest, TheSelectedVehicleIsStagedUnderTheHolderUnlessItsFirstChi
     Gui().OpenPanelScore();
     EXPECT_EQ(model->transform()->parent(), nullptr);
     EXPECT_EQ(holder->transform()->GetChild(0)->gameObject(), staged);
+}
+
+TEST_F(ScorePanelTest, AMissionGroupFinishedInTheRaceHoldsItsInfoScreenBeforeTheScorePanel) {
+    GameData::SaveHighScore(50000);
+    LoadMenu();
+    StartRace();
+    ++Missions::Instance()->missionGroup;
+    FinishRace(100.0f, 0, 0);
+    StepFrames(3);
+    ASSERT_TRUE(Gui().IsPanelInfoMission());
+    EXPECT_FALSE(Gui().IsPanelScore());
+    StepSeconds(4.0);  // the finished group is revealed on it, the score panel still waits
+    EXPECT_TRUE(Gui().IsPanelInfoMission());
+    EXPECT_FALSE(Gui().IsPanelScore());
 }
 
 class RecordTapTest : public ScorePanelTest {

@@ -146,6 +146,8 @@ TEST_F(ConsumablesPanelTest, ARowIsFullAtItsVehiclesLevelAndShowsBuyWithoutStock
             EXPECT_EQ(row->amount->gameObject()->activeSelf(), c.owned > 0);
             EXPECT_FALSE(RaysOn(*row));
         }
+        EXPECT_EQ(panel->nitro.price->text(), std::to_string(Shop().impulse.price));
+        EXPECT_EQ(panel->multiplier.price->text(), std::to_string(Shop().fullMultiply.price));
         if (c.owned > 0) {
             EXPECT_EQ(panel->nitro.amount->text(), "Owned: " + std::to_string(c.owned));
         }
