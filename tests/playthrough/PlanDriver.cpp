@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRoot.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
-constexpr int kProbeStep = 6;       // pixels between the points probed for buttons
+constexpr int kProbeStep = 10;  // pixels between the points probed for buttons
 constexpr int kButtonLookEvery = 10;  // frames between looks for a button
 constexpr int kTutorialLookEvery = 6;
 constexpr int kCrashSwerveEvery = 90;
@@ -36,6 +37,14 @@ bool Calls(const engine::GameObject& object, const std::string& method) {
     if (!button) return false;
     for (const engine::UINotification::Binding& binding : button->onClick.bindings)
         if (binding.method == method) return true;
+    return false;
+}
+
+// Whether any live button calls `method`: probing the screen for one costs far more.
+bool AnyButtonCalls(const std::string& method) {
+    for (engine::UIRoot* root : engine::UIRoot::list())
+        for (engine::UIButton* button : root->gameObject()->GetComponentsInChildren<engine::UIButton>())
+            if (button->isActiveAndEnabled() && Calls(*button->gameObject(), method)) return true;
     return false;
 }
 
@@ -172,7 +181,7 @@ void PlanDriver::Swipe(glm::vec2 from, glm::vec2 to, const std::string& note) {
 
 std::optional<glm::vec2> PlanDriver::ButtonCalling(const std::string& method, std::string& name) {
     engine::UIEventSystem* events = engine::UIEventSystem::Current();
-    if (!events) return std::nullopt;
+    if (!events || !AnyButtonCalls(method)) return std::nullopt;
     // Every point where a touch reaches the button; the one nearest their middle is the tap.
     std::map<engine::GameObject*, std::vector<glm::vec2>> hits;
     for (int y = kProbeStep / 2; y < kScreenHeight; y += kProbeStep)

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
 // One run of the shipped program over the play-through's data directory. The scripts count
-// frames from the program's first loop frame, so a launch runs exactly its script's length.
+// frames from the program's first loop frame, so a launch runs exactly the frames its recording
+// took (whole_loop_recorder prints them).
 struct Launch {
     const char* name;
     const char* script;  // under tests/playthrough; empty: no input
@@ -34,8 +35,8 @@ struct Launch {
 const std::vector<std::string> kEveryLaunch{"RateMeCompleted=1"};
 
 const Launch kLaunches[] = {
-    {"first", "first_launch.script", 10010, {}},
-    {"second", "second_launch.script", 8300, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
+    {"first", "first_launch.script", 10008, {}},
+    {"second", "second_launch.script", 8304, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
     // Nothing but a start: what the others saved must be there.
     {"check", "", 240, {}},
 };
@@ -159,22 +160,29 @@ long long UnixSeconds() {
 
 class WholeLoopTest : public ::testing::Test {
 protected:
-    ChildProcess::Result Run(const Launch& launch) const {
-        std::vector<std::string> args{BRACKENVOLT_BINARY, "--headless", "--verbose", "--seed", "7",
-                                      "--data-dir", Data().string(), "--store-outcome", "success",
-                                      "--frames", std::to_string(launch.frames)};
-        if (*launch.script) {
-            args.push_back("--input-script");
-            args.push_back((fs::path(BRACKENVOLT_PLAYTHROUGH_DIR) / launch.script).string());
-        }
+    // The flags a launch and its recording share.
+    std::vector<std::string> ProgramFlags(const Launch& launch) const {
+        std::vector<std::string> flags{"--headless", "--seed", "7", "--data-dir", Data().string(),
+                                       "--store-outcome", "success"};
         std::vector<std::string> settings = kEveryLaunch;
         settings.insert(settings.end(), launch.settings.begin(), launch.settings.end());
         for (const std::string& s : settings) {
-            args.push_back("--set");
-            args.push_back(s);
+            flags.push_back("--set");
+            flags.push_back(s);
         }
+        return flags;
+    }
+    ChildProcess::Result Run(const Launch& launch) const {
+        std::vector<std::string> args{BRACKENVOLT_BINARY, "--verbose", "--frames", std::to_string(launch.frames)};
+        if (*launch.script) {
+            args.push_back("--input-script");
+            args.push_back(Script(launch).string());
+        }
+        const std::vector<std::string> flags = ProgramFlags(launch);
+        args.insert(args.end(), flags.begin(), flags.end());
         return ChildProcess::Run(args, dir.path() / (std::string(launch.name) + ".log"), std::chrono::seconds(300));
     }
+    static fs::path Script(const Launch& launch) { return fs::path(BRACKENVOLT_PLAYTHROUGH_DIR) / launch.script; }
     fs::path Data() const { return dir.path() / "data"; }
 
     testing_support::TempDir dir;
@@ -250,6 +258,31 @@ TEST_F(WholeLoopTest, ThePlayThroughReachesEveryCheckpointAndWhatItEarnedLasts) 
     std::cout << "whole_loop: "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
               << " s in all\n";
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The recorder lays each script again from its plan, over the launches before it: what it writes
+// is the script kept, in the frames the launch runs. When the game changes under a script, this
+// says which one to lay again.
+TEST_F(WholeLoopTest, EachScriptIsWhatItsPlanLaysToday) {
+    for (const Launch& launch : kLaunches) {
+        if (!*launch.script) continue;
+        const fs::path laid = dir.path() / launch.script;
+        std::vector<std::string> args{BRACKENVOLT_RECORDER, fs::path(Script(launch)).replace_extension(".plan").string(),
+                                      laid.string()};
+        const std::vector<std::string> flags = ProgramFlags(launch);
+        args.insert(args.end(), flags.begin(), flags.end());
+        const ChildProcess::Result r =
+            ChildProcess::Run(args, dir.path() / (std::string(launch.name) + ".recording.log"), std::chrono::seconds(300));
+        ASSERT_EQ(r.exitCode, 0) << launch.name << " recording:\n" << r.output;
+        EXPECT_EQ(Read(laid), Read(Script(launch))) << launch.script << " is not what its plan lays now: lay it again";
+        EXPECT_NE(r.output.find("takes " + std::to_string(launch.frames) + " frames"), std::string::npos)
+            << launch.name << " launch: its frames are not the recording's\n" << r.output;
+    }
 }
 
 }  // namespace

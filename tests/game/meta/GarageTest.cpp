@@ -167,6 +167,24 @@ TEST_F(GarageTest, ClosingTheGarageDestroysTheModelsAndReopeningShowsNewOnes) {
     EXPECT_EQ(after, Vehicle(0).ShopInfo().Model());
 }
 
+TEST_F(GarageTest, AfterTheGarageDestroyedItsModelsTheScorePanelStagesANewOne) {
+    LoadMenu();
+    OpenGarage();
+    const engine::Handle<engine::GameObject> old = Vehicle(0).ShopInfo().Model();
+    ASSERT_TRUE(old);
+    GUIController& gui = *GUIController::Instance();
+    gui.OpenPanelIni();
+    StepFrames(1);
+    ASSERT_FALSE(old);
+    gui.OpenPanelScore();
+    StepFrames(1);
+    engine::Transform* holder = gui.skinScore3D->transform();
+    ASSERT_GT(holder->childCount(), 0);
+    engine::GameObject* staged = holder->GetChild(0)->gameObject();
+    EXPECT_TRUE(staged->activeInHierarchy());
+    EXPECT_EQ(staged, Vehicle(0).ShopInfo().Model());
+}
+
 }  // namespace
 
 namespace {
