@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/StringHash.h"
+#include "engine/tasks/OwnedTaskList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Waits.h"
@@ -57,7 +58,7 @@ private:
     void OnDeactivated() override;
 
     // The running tasks this behaviour owns, so stopping them never scans every task.
-    std::vector<TaskState*> ownedTasks_;
+    OwnedTaskList ownedTasks_;
 
     std::unordered_map<std::string, std::function<void()>, StringHash, std::equal_to<>> methods_;
     std::unordered_map<std::string, std::function<Task(const std::any&)>, StringHash, std::equal_to<>> taskFactories_;

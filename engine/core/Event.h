@@ -28,7 +28,7 @@ public:
         e.target = target;
         e.method = MethodKey(method);
         if constexpr (std::is_base_of_v<Object, T>) e.life = static_cast<Object*>(target)->life();
-        e.call = [target, method](Args... a) { (target->*method)(a...); };
+        e.invoke = &InvokeMember<T>;
         Mutate().push_back(std::move(e));
     }
 
@@ -67,7 +67,8 @@ public:
         for (const Entry& e : *snapshot) {
             // A handler whose object was destroyed is skipped, never called.
             if (e.life && !e.life->object) continue;
-            e.call(args...);
+            if (e.invoke) e.invoke(e, args...);
+            else e.call(args...);
         }
     }
     void operator()(Args... args) const { Raise(args...); }
@@ -79,8 +80,18 @@ private:
         Key method{};
         EventToken token = 0;
         std::shared_ptr<ObjectLife> life;
-        std::function<void(Args...)> call;
+        // A member handler is called through its target and method key: a std::function
+        // holding both would not fit its small buffer and would allocate on every add.
+        void (*invoke)(const Entry&, Args...) = nullptr;
+        std::function<void(Args...)> call;  // a lambda handler
     };
+
+    template <class T>
+    static void InvokeMember(const Entry& e, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, e.method.data(), sizeof(method));
+        (static_cast<T*>(const_cast<void*>(e.target))->*method)(args...);
+    }
 
     template <class M>
     static Key MethodKey(M method) {
@@ -90,10 +101,19 @@ private:
         return k;
     }
 
+    // Room for a few handlers from the first add: adding and removing one again and again
+    // (a pooled object's life) then takes nothing from the heap.
+    static constexpr std::size_t kInitialCapacity = 4;
+
     // Copy on write: a raise in progress keeps iterating its own snapshot.
     std::vector<Entry>& Mutate() {
-        if (!handlers_) handlers_ = std::make_shared<std::vector<Entry>>();
-        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+        if (!handlers_) {
+            auto list = std::make_shared<std::vector<Entry>>();
+            list->reserve(kInitialCapacity);
+            handlers_ = std::move(list);
+        } else if (handlers_.use_count() > 1) {
+            handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+        }
         return *std::const_pointer_cast<std::vector<Entry>>(handlers_);
     }
 

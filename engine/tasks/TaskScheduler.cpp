@@ -85,8 +85,7 @@ void TaskScheduler::Track(TaskState* state) {
 
 void TaskScheduler::Untrack(TaskState* state) {
     if (!state->owner) return;
-    auto& owned = state->owner->ownedTasks_;
-    if (auto it = std::find(owned.begin(), owned.end(), state); it != owned.end()) owned.erase(it);
+    state->owner->ownedTasks_.erase(state);
     state->owner = nullptr;  // the owner may be destroyed from now on
 }
 

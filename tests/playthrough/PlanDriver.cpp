@@ -1,5 +1,6 @@
 #include "tests/playthrough/PlanDriver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
+#include "game/ui/GUIController.h"
 
 namespace testing_support {
 
@@ -30,6 +32,9 @@ const char* const kTutorialStepIds[] = {"left", "right", "jump", "nitro", "enemy
 
 GameAttribute* Race() { return GameAttribute::Instance(); }
 bool RaceUnderWay() { return GameController::Instance() && GameController::Instance()->IsInitialized(); }
+bool PanelShown(const std::string& name) {
+    return GUIController::Instance() && GUIController::Instance()->GetActivePanelName() == name;
+}
 bool CarAlive() { return Race() && Race()->life > 0.0f; }
 
 bool Calls(const engine::GameObject& object, const std::string& method) {
@@ -115,6 +120,18 @@ bool PlanDriver::Start(const Step& step) {
         most_ = Number(step, 0) + 1;
         return most_ <= 1;
     }
+    if (verb == "until-panel") {
+        most_ = Number(step, 1);
+        return step.args.empty() || PanelShown(step.args[0]);
+    }
+    if (verb == "tap-at") {
+        const glm::vec2 at(Number(step, 0), Number(step, 1));
+        if (failure_) return true;
+        script_.note = step.text.substr(std::min(step.text.size(), step.text.find(' ', step.text.find(' ') + 1) + 1));
+        input_->Tap(at);
+        most_ = 3;
+        return false;
+    }
     if (verb == "until-button" || verb == "until-box" || verb == "until-distance" || verb == "crash") {
         most_ = Number(step, verb == "until-button" || verb == "until-distance" ? 1 : 0);
         return Tick(step);
@@ -139,7 +156,8 @@ bool PlanDriver::Tick(const Step& step) {
     const std::string& verb = step.verb;
     if (verb == "race") return RaceUnderWay();
     if (verb == "wait") return stepFrames_ + 1 >= most_;
-    if (verb == "tap") return input_->finished();
+    if (verb == "tap" || verb == "tap-at") return input_->finished();
+    if (verb == "until-panel") return PanelShown(step.args[0]);
     if (verb == "until-button") {
         std::string name;
         return stepFrames_ % kButtonLookEvery == 0 && ButtonCalling(step.args[0], name).has_value();

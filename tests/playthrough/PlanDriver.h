@@ -28,6 +28,8 @@ namespace testing_support {
 //   wait FRAMES
 //   until-button METHOD MOST   until a button whose click calls METHOD is drawn and can be hit
 //   tap METHOD                 a tap on that button, where it is drawn
+//   until-panel NAME MOST      until GUIController::GetActivePanelName() reports NAME
+//   tap-at X Y TEXT            a tap at a screen point, TEXT naming what it lands on
 //   until-box MOST             until the car has picked up a magic box
 //   until-distance METRES MOST until the race's distance reaches METRES
 //   crash MOST                 from side to side, into what lies there, until the car has no life

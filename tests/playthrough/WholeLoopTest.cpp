@@ -35,8 +35,8 @@ struct Launch {
 const std::vector<std::string> kEveryLaunch{"RateMeCompleted=1"};
 
 const Launch kLaunches[] = {
-    {"first", "first_launch.script", 10008, {}},
-    {"second", "second_launch.script", 8304, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
+    {"first", "first_launch.script", 10004, {}},
+    {"second", "second_launch.script", 8301, {"Dev.ItemPattern=38", "Dev.RaceTime=60"}},
     // Nothing but a start: what the others saved must be there.
     {"check", "", 240, {}},
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "tests/support/WorldFixture.h"
@@ -86,6 +87,38 @@ TEST_F(EventObjectTest, ALambdaNamingItsOwnerIsSkippedOnceTheOwnerIsDestroyed) {
     StepFrames(1);
     e.Raise(2);  // the component's lambda would read freed memory
     EXPECT_EQ(log, (std::vector<std::string>{"free 2"}));
+}
+
+// A pooled object adds its handlers each time it comes into use and removes them when it goes
+// back: once the event has room, that cycle takes nothing from the heap, for member handlers
+// of components and of plain classes, with the handlers already there kept and still called.
+TEST_F(EventObjectTest, AddingAndRemovingAMemberHandlerAgainAndAgainAllocatesNothing) {
+    if (!bench::counting()) GTEST_SKIP() << "allocations are not counted in this build";
+    Event<> e;
+    auto* stays = Make("stays")->AddComponent<Receiver>();
+    auto* pooled = Make("pooled")->AddComponent<Receiver>();
+    std::vector<int> log;
+    log.reserve(256);
+    Listener plain{&log, 1};
+    Event<int> withArgument;
+    e.Add(stays, &Receiver::On);
+    withArgument.Add(&plain, &Listener::On);
+    const std::size_t before = bench::allocations();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        e.Add(pooled, &Receiver::On);
+        e.Raise();
+        e.Remove(pooled, &Receiver::On);
+        withArgument.Add(&plain, &Listener::On);
+        withArgument.Raise(cycle % 10);
+        withArgument.Remove(&plain, &Listener::On);
+    }
+    const std::size_t allocated = bench::allocations() - before;
+    EXPECT_EQ(allocated, 0u);
+    EXPECT_EQ(stays->hits, 100);
+    EXPECT_EQ(pooled->hits, 100);
+    EXPECT_EQ(log.size(), 200u);
+    EXPECT_EQ(log.back(), 109);
+    EXPECT_EQ(e.count(), 1u);
 }
 
 }  // namespace

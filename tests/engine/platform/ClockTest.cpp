@@ -1,5 +1,7 @@
 #include "engine/platform/Clock.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,6 +124,23 @@ TEST_F(ClockTest, SystemClockMatchesTime) {
     const std::time_t system = std::time(nullptr);
     EXPECT_LE(std::llabs(now - static_cast<std::int64_t>(system)), 2);
     EXPECT_GT(Clock::UtcNowTicks(), kY2000 + 20 * 365 * Clock::TicksPerDay);  // after 2020
+}
+
+// The game asks for the local time every frame: without TZ the C library re-reads the system
+// zone and copies its name on each tzset().
+TEST_F(ClockTest, TheLocalTimeAskedEveryFrameAllocatesNothingUntilTheZoneChanges) {
+    if (!bench::counting()) GTEST_SKIP() << "allocations are not counted in this build";
+    std::optional<std::string> old;
+    if (const char* tz = std::getenv("TZ")) old = tz;
+    setenv("TZ", "UTC0", 1);
+    Clock::LocalNowTicks();
+    unsetenv("TZ");
+    Clock::LocalNowTicks();  // the change reads the system's zone at once
+    const std::size_t before = bench::allocations();
+    for (int frame = 0; frame < 600; ++frame) Clock::LocalNowTicks();
+    const std::size_t allocated = bench::allocations() - before;
+    if (old) setenv("TZ", old->c_str(), 1);
+    EXPECT_EQ(allocated, 0u);
 }
 
 TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/tasks/FramePool.h"
@@ -96,6 +97,29 @@ TEST_F(TaskFramePoolTest, StartingTasksInASteadyFrameAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(launcher->steps - before, 3 * 4);  // the tasks did run
     EXPECT_EQ(world().tasks().frames().blocksInUse(), 0u);
+}
+
+// A pooled object that never ran a task before: the pool has grown on another one, and the
+// first tasks of each of these (as many as a behaviour keeps inside) take nothing either.
+TEST_F(TaskFramePoolTest, APooledObjectsFirstTasksAllocateNothing) {
+    auto* warm = Make("warm")->AddComponent<Launcher>();
+    std::vector<Launcher*> pooled;
+    for (int i = 0; i < 3; ++i) pooled.push_back(Make("pooled")->AddComponent<Launcher>());
+    StepFrames(1);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        for (int i = 0; i < 4; ++i) warm->LaunchAll();
+        StepFrames(5);
+    }
+    const std::size_t allocations = CountAllocations([&] {
+        for (Launcher* launcher : pooled) {
+            launcher->StartCoroutine(launcher->Pulse(1));
+            launcher->StartCoroutine(launcher->Sleep());
+            launcher->StartCoroutine(launcher->Nested());  // and the task it awaits
+        }
+        StepFrames(5);
+    });
+    EXPECT_EQ(allocations, 0u);
+    for (const Launcher* launcher : pooled) EXPECT_EQ(launcher->steps, 2);
 }
 
 TEST_F(TaskFramePoolTest, ATaskThatOutlivesItsWorldIsFreedSafely) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,7 +126,16 @@ TEST_F(RunScenarioTest, ARunWithTwoCrashesOneSaveMeAndTheEndScreensIsSavedForThe
     TapAt({270.0f, 480.0f});
     ASSERT_TRUE(StepWhile([] { return !Gui().IsPanelScore(); }, 1.0));
     EXPECT_FALSE(Gui().IsPanelInfoRecord());
-    StepSeconds(3.0);
+    // The final score counts up from nothing to the run's, over frames.
+    std::vector<int> shown;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        const std::string text = Gui().finalScore->text();
+        shown.push_back(text.empty() ? -1 : std::stoi(text));
+        StepFrames(1);
+    }
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), score);
+    EXPECT_GT(std::set<int>(shown.begin(), shown.end()).size(), 3u) << "the score did not count up";
     EXPECT_TRUE(Gui().IsPanelScore()) << "the tap that closed the record screen clicked the score panel";
 
     TapOn("PanelScore/BackBtt");
