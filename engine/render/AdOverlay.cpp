@@ -5,6 +5,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/OverlayTexture.h"
@@ -111,14 +112,24 @@ void AdOverlay::AddCard(std::vector<OverlayQuad>& out, const std::string& zone, 
     AddText(out, *cardZone_, "Ad: " + zone, std::max(8, titleSize * 3 / 4), {screen.x / 2.0f, (card.y + card.w - header) / 2.0f}, kInk);
 }
 
+float AdOverlay::BannerStripHeight() {
+    // The game lifts its cameras by the banner height it was told; a strip shorter than that
+    // would leave the cleared screen showing between the banner and the game.
+    float reserved = 0.0f;
+    for (const Camera* camera : Camera::allCameras()) reserved = std::max(reserved, camera->pixelRect().y);
+    return std::max(std::round(kBannerHeightDp * PixelsPerDp()), std::round(reserved));
+}
+
 void AdOverlay::AddBanner(std::vector<OverlayQuad>& out, const std::string& zone, glm::vec2 screen) {
     const float dp = PixelsPerDp();
-    const float height = std::round(kBannerHeightDp * dp);
+    const float height = BannerStripHeight();
     AddRect(out, {0.0f, 0.0f, screen.x, height}, kStrip);
     const float width = std::min(screen.x, std::round(kBannerWidthDp * dp));
     const float left = std::floor((screen.x - width) / 2.0f);
     AddRect(out, {left, 0.0f, left + width, height}, kAccent);
-    AddText(out, *bannerText_, plugin_.settings().provider + " - " + zone, std::max(8, static_cast<int>(height * 0.4f)),
+    // The caption is sized for the banner itself, not the taller strip it may sit in.
+    const float captionHeight = std::round(kBannerHeightDp * dp);
+    AddText(out, *bannerText_, plugin_.settings().provider + " - " + zone, std::max(8, static_cast<int>(captionHeight * 0.4f)),
             {screen.x / 2.0f, height / 2.0f}, kWhite);
 }
 

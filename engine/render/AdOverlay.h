@@ -13,9 +13,10 @@ class AdMediationPlugin;
 
 // The ad stand-in as a player sees it in the window, over everything the game draws: while
 // an interstitial or video shows, a card on a dark backdrop over the whole screen (it has
-// the focus meanwhile); once a banner was shown, a strip along the bottom, 50
-// density-independent pixels tall (`Application::screenDpi()` / 160 pixels each) across
-// the screen, with the 320-wide banner in its middle. Each card and banner names the
+// the focus meanwhile); once a banner was shown, a strip along the bottom across the
+// screen, with the 320-wide banner in its middle. The strip is 50 density-independent
+// pixels tall (`Application::screenDpi()` / 160 pixels each), or up to the lowest edge the
+// cameras were lifted to make room for it, when that is higher. Each card and banner names the
 // provider and the zone when a font is there. Reads the plug-in's queries each frame; the
 // plug-in must outlive it. The app makes one only with a window: headless runs draw no ads.
 class AdOverlay final : public OverlaySource {
@@ -33,6 +34,8 @@ public:
 
     // Pixels of one density-independent pixel on this screen (1 when the density is unknown).
     static float PixelsPerDp();
+    // Pixels from the bottom of the screen the banner strip covers.
+    static float BannerStripHeight();
 
 private:
     class Picture;

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/ads/AdMediationListener.h"
 #include "engine/platform/ads/AdMediationPlugin.h"
+#include "engine/render/Camera.h"
 #include "engine/render/AdOverlay.h"
 #include "tests/support/WorldFixture.h"
 
@@ -81,6 +82,26 @@ TEST_F(AdOverlayTest, TheBannerIsAStripAlongTheBottomFiftyDensityIndependentPixe
         EXPECT_GE(Find(quads, {0.0f, 0.0f, 540.0f, row.height}), 0) << "dpi " << row.dpi;
         EXPECT_GE(Find(quads, {row.bannerLeft, 0.0f, 540.0f - row.bannerLeft, row.height}), 0) << "dpi " << row.dpi;
         for (const engine::OverlayQuad& quad : quads) EXPECT_LE(RectOf(quad).w, row.height) << "dpi " << row.dpi;
+    }
+}
+
+TEST_F(AdOverlayTest, TheBannerStripReachesUpToWhereTheCamerasWereLiftedForIt) {
+    struct Row {
+        float liftedTo;  // the game cameras' rectangle y, a share of the screen
+        float height;    // pixels of the strip
+    };
+    engine::Application::SetScreenDpi(160.0f);
+    // A full-screen camera stays at the bottom (it only clears the screen) while the others make room.
+    Make("Backdrop")->AddComponent<engine::Camera>();
+    engine::Camera* game = Make("Game")->AddComponent<engine::Camera>();
+    engine::Camera* gui = Make("GUI")->AddComponent<engine::Camera>();
+    plugin->showBanner("banner-whole-game");
+    plugin->AdvanceForTests(0.1);
+    for (const Row& row : {Row{150.0f / 960.0f, 150.0f}, Row{0.0f, 50.0f}, Row{20.0f / 960.0f, 50.0f}}) {
+        for (engine::Camera* camera : {game, gui}) camera->SetRect({0.0f, row.liftedTo, 1.0f, 1.0f});
+        const std::vector<engine::OverlayQuad> quads = Quads();
+        EXPECT_GE(Find(quads, {0.0f, 0.0f, 540.0f, row.height}), 0) << "lifted to " << row.liftedTo;
+        EXPECT_GE(Find(quads, {110.0f, 0.0f, 430.0f, row.height}), 0) << "lifted to " << row.liftedTo;
     }
 }
 

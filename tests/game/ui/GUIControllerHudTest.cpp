@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/GameData.h"
@@ -134,6 +135,24 @@ TEST_F(HudTest, TheConsumablesButtonGoesAfterFiveSecondsEvenWhilePaused) {
     EXPECT_EQ(Gui().showConsumiblesBtt->defaultColor(), glm::vec4(1.0f));
     StepSeconds(0.2);
     EXPECT_FALSE(Gui().IsShowingConsumiblesBtt());
+}
+
+// The button's tint follows the pause (white while racing): its face keeps its own colour so
+// the white caption reads on it.
+TEST_F(HudTest, TheConsumablesButtonsCaptionStandsOutFromItsFaceRunningAndPaused) {
+    StartRaceAtLevelOne();
+    Gui().ShowConsumiblesBtt();
+    const auto* face = Gui().showConsumiblesBtt->gameObject()->GetComponent<engine::UISprite>();
+    ASSERT_NE(face, nullptr);
+    const glm::vec4 faceColour = face->color();
+    for (const bool paused : {false, true, false}) {
+        if (paused) Race().Pause();
+        else Race().Resume();
+        StepFrames(2);
+        const glm::vec4 caption = Gui().showConsumiblesLabel->color();
+        EXPECT_TRUE(SameColour(face->color(), faceColour)) << "paused " << paused;
+        EXPECT_GT(glm::length(glm::vec3(caption) - glm::vec3(face->color())), 0.5f) << "paused " << paused;
+    }
 }
 
 TEST_F(HudTest, TheConsumablesButtonGoesAtTheRefreshAfterTheLifeRunsOut) {
