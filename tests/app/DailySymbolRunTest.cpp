@@ -6,17 +6,13 @@
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextCount.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
+using testing_support::CountOf;
 
 // Three symbols already collected, the fourth driven into: it is taken on the road and the
 // first step of the ladder is paid once, at the race's end.
@@ -35,14 +31,14 @@ TEST(DailySymbolRunTest, TheFourthSymbolTakenInItsLanePaysTheDailyRewardAtTheRac
         dir.path() / "output.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string& log = r.output;
-    EXPECT_EQ(Count(log, "Analytics event: \"Dead_1\""), 1) << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"DailyMissionComplete\" \"Reward\" \"x250_Coin\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"Dead_1\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"DailyMissionComplete\" \"Reward\" \"x250_Coin\""), 1) << log;
     EXPECT_LT(log.find("Analytics event: \"Dead_1\""), log.find("\"DailyMissionComplete\"")) << log;
 
     const engine::PrefsStore saved(data / engine::PrefsStore::kFileName);
     EXPECT_EQ(saved.GetString("DailyMissionSymbolDone4"), "True");
     EXPECT_EQ(saved.GetString("DailyMissionRewardDone"), "True");
-    EXPECT_EQ(Count(log, "Analytics event: \"CoinsBalanceChange\" \"Daily_Reward+250\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"CoinsBalanceChange\" \"Daily_Reward+250\""), 1) << log;
     EXPECT_GE(saved.GetInt("Coin"), 250);
 }
 

@@ -8,18 +8,13 @@
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextCount.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
-
-// How often `text` holds `part`.
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
+using testing_support::CountOf;
 
 // The sum of the numbers the pattern's one group catches over the whole text.
 int Sum(const std::string& text, const std::regex& pattern) {
@@ -42,14 +37,14 @@ TEST(RunScenarioScriptTest, TheScriptedRunPaysOneSaveMeLetsTheSecondOfferRunOutA
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string& log = r.output;
     EXPECT_EQ(log.find("the run ended before the script did"), std::string::npos) << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"Game\" \"Level1\" \"Start\""), 1) << log;
-    EXPECT_EQ(Count(log, "Analytics screen: \"Pause\""), 1) << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"Dead_"), 2) << "two crashes\n" << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"SaveMe_1\" \"Level1\" \"Bucks_1_0_NR_0\""), 1) << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"BucksBalanceChange\" \"SaveMe-1\" \"4\""), 1) << log;
-    EXPECT_EQ(Count(log, "Analytics event: \"SaveMe_2\""), 0) << "the second offer was paid\n" << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"Game\" \"Level1\" \"Start\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics screen: \"Pause\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"Dead_"), 2) << "two crashes\n" << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"SaveMe_1\" \"Level1\" \"Bucks_1_0_NR_0\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"BucksBalanceChange\" \"SaveMe-1\" \"4\""), 1) << log;
+    EXPECT_EQ(CountOf(log, "Analytics event: \"SaveMe_2\""), 0) << "the second offer was paid\n" << log;
     // Home at the start and again after the score panel's back button.
-    EXPECT_EQ(Count(log, "Analytics screen: \"Main Menu\""), 2) << log;
+    EXPECT_EQ(CountOf(log, "Analytics screen: \"Main Menu\""), 2) << log;
 
     std::smatch score;
     ASSERT_TRUE(std::regex_search(log, score, std::regex("reportScore (\\d+) to"))) << log;
