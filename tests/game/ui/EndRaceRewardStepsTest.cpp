@@ -15,6 +15,7 @@
 #include "game/core/services/GameData.h"
 #include "game/meta/CollectMission.h"
 #include "game/meta/DailyMission.h"
+#include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIController.h"
 #include "tests/support/AnalyticsLog.h"
 #include "tests/support/GameSceneFixture.h"
@@ -180,6 +181,38 @@ TEST_F(EndRaceRewardStepsTest, AMissionVariantLeftAloneClosesByItselfAndTheScore
     EXPECT_TRUE(Gui().IsPanelScore());
 }
 
+// The ladder's top step is a box: the box variant is opened by a tap, its prize drawn once,
+// and a tap once it is given goes on to the score.
+TEST_F(EndRaceRewardStepsTest, ADailyBoxIsOpenedOnTheBoxVariantAndItsPrizeDrawnOnceBeforeTheScore) {
+    LoadMenu();
+    StartRace();
+    FinishDaily(static_cast<int>(Daily().rewards.size()) - 1);
+    ASSERT_EQ(Daily().GetReward().item, DailyMission::RewardType::Box);
+    const int coins = GameData::LoadCoin();
+    const int bills = GameData::LoadBill();
+    testing_support::LogCapture log;
+    FinishRace();
+    StepToNextScreen();
+    ASSERT_TRUE(Gui().IsPanelReward());
+    EXPECT_EQ(Gui().rewardType, Screen::Box);
+    EXPECT_EQ(ShopCharacter::BoxesOwed(), 1);
+    EXPECT_EQ(GameData::LoadCoin(), coins);
+    EXPECT_EQ(GameData::LoadBill(), bills);
+    StepSeconds(3.0);
+    EXPECT_TRUE(Gui().IsPanelReward()) << "the closed box waits for its tap";
+
+    TapScreenCentre();  // opens the box
+    StepSeconds(Gui().boxOpenWaitItem + 0.5);
+    EXPECT_EQ(ShopCharacter::BoxesOwed(), 0);
+    EXPECT_TRUE(Gui().IsPanelReward());
+    TapScreenCentre();
+    EXPECT_FALSE(Gui().IsPanelReward());
+    EXPECT_TRUE(Gui().IsPanelScore());
+    StepSeconds(2.0);
+    EXPECT_EQ(Events(log, "Safe"), 1) << "one prize drawn";
+    EXPECT_EQ(Events(log, "DailyMissionComplete"), 1);
+}
+
 // Restored from saved keys, a finished mission needs its saved deadline: without one the
 // game starts a new daily mission, and a new version starts the weekly sequence over.
 TEST_F(EndRaceRewardStepsTest, AFinishedDailyMissionRestoredWithItsDeadlineIsPaidAtTheRacesEnd) {
@@ -208,6 +241,7 @@ struct NoStepCase {
     bool dailyPaid;
     bool weeklyDone;
     bool weeklyPaid;
+    bool noWeeklyMission = false;
 };
 
 class NoRewardStepTest : public EndRaceRewardStepsTest, public ::testing::WithParamInterface<NoStepCase> {};
@@ -218,6 +252,7 @@ TEST_P(NoRewardStepTest, APaidOrUnfinishedMissionShowsNoRewardStep) {
     StartRace();
     if (c.dailyDone) FinishDaily(0);
     if (c.weeklyDone) FinishWeekly(0);
+    if (c.noWeeklyMission) Weekly().currentMission = -1;
     GameData::SaveDailyMissionRewardDone(c.dailyPaid);
     GameData::SaveCollectMissionRewardDone(c.weeklyPaid);
     const int coins = GameData::LoadCoin();
@@ -226,12 +261,15 @@ TEST_P(NoRewardStepTest, APaidOrUnfinishedMissionShowsNoRewardStep) {
     EXPECT_FALSE(Gui().IsPanelReward());
     EXPECT_TRUE(Gui().IsPanelScore());
     EXPECT_EQ(GameData::LoadCoin(), coins);
+    EXPECT_FALSE(CollectMission::IsCollectMissionRewardDone() && !c.weeklyPaid) << "nothing was given";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoRewardStepTest,
                          ::testing::Values(NoStepCase{"NothingFinished", false, false, false, false},
                                            NoStepCase{"DailyPaidAlready", true, true, false, false},
-                                           NoStepCase{"WeeklyPaidAlready", false, false, true, true}),
+                                           NoStepCase{"WeeklyPaidAlready", false, false, true, true},
+                                           // a saved index of -1: no weekly mission, which reads as done
+                                           NoStepCase{"NoWeeklyMission", false, false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
