@@ -140,8 +140,10 @@ engine::Task GUIController::EndRace() {
         daily->GiveReward();
         co_await WhileOpen(*this, &GUIController::IsPanelReward);
     }
-    if (CollectMission* weekly = CollectMission::instance;
-        weekly && weekly->IsCollectMissionDone() && !CollectMission::IsCollectMissionRewardDone()) {
+    // With no current mission the weekly one reads as done, yet it has no prize to give.
+    if (CollectMission* weekly = CollectMission::instance; weekly && weekly->GetCurrentMission() >= 0 &&
+                                                           weekly->IsCollectMissionDone() &&
+                                                           !CollectMission::IsCollectMissionRewardDone()) {
         weekly->GiveReward();
         co_await WhileOpen(*this, &GUIController::IsPanelReward);
     }
