@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UIWidget.h"
 #include "game/core/GameAttribute.h"
 #include "game/core/GameController.h"
 #include "game/core/services/Bridge.h"
@@ -97,6 +98,12 @@ void StageModel(engine::GameObject* holder, const ModelPose& pose) {
     HideShadows(*model);
 }
 
+// The score panel's holder lies inside the widget whose rectangle its model shows over.
+const engine::UIWidget* SlotOf(const engine::GameObject* holder) {
+    const engine::Transform* parent = holder ? holder->transform()->parent() : nullptr;
+    return parent ? parent->gameObject()->GetComponent<engine::UIWidget>() : nullptr;
+}
+
 // "X" and each amount of the pack, in the order given; a pack the catalogue lacks leaves them empty.
 void FillAmounts(const std::vector<engine::UILabel*>& labels, const char* productId,
                  const std::array<int Purchases::Pack::*, 5>& order) {
@@ -133,8 +140,10 @@ engine::Task GUIController::EndRace() {
         daily->GiveReward();
         co_await WhileOpen(*this, &GUIController::IsPanelReward);
     }
-    if (CollectMission* weekly = CollectMission::instance;
-        weekly && weekly->IsCollectMissionDone() && !CollectMission::IsCollectMissionRewardDone()) {
+    // With no current mission the weekly one reads as done, yet it has no prize to give.
+    if (CollectMission* weekly = CollectMission::instance; weekly && weekly->GetCurrentMission() >= 0 &&
+                                                           weekly->IsCollectMissionDone() &&
+                                                           !CollectMission::IsCollectMissionRewardDone()) {
         weekly->GiveReward();
         co_await WhileOpen(*this, &GUIController::IsPanelReward);
     }
@@ -198,6 +207,7 @@ void GUIController::OpenPanelScore() {
     SetActiveIfPresent(panelScore, true);
     ShowBanner();
     StageModel(skinScore3D, {glm::vec3(-36.0f, -220.0f, 30.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(200.0f)});
+    if (const engine::UIWidget* slot = SlotOf(skinScore3D)) Set3D(slot->transform()->position(), skinScore3D);
     const BossManager* bosses = BossManager::Instance();
     Orvane::Bridge::logEventGoogleAnalytics("Score", bosses ? bosses->LevelReachedLastGame() : std::string(),
                                             fmt::format("{:.7g}", GameAttribute::Instance()->distance));

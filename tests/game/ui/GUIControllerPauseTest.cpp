@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/i18n/LocalizationManager.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIAnchorPoint.h"
 #include "engine/ui/UILabel.h"
@@ -186,5 +187,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveMeRecordLineTest,
                          ::testing::Values(RecordLineCase{"Above", 300.5f, true}, RecordLineCase{"AtTheBest", 300.0f, false},
                                            RecordLineCase{"Below", 120.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The pause panel lists the score-multiplier group, so it is titled as that group's own page is.
+TEST_F(PauseTest, ThePausePanelsMissionTitlesReadTheGroupsTitleAndHintInTheCurrentLanguage) {
+    struct Row {
+        const char* language;
+        const char* title;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {"English", "MISSIONS", "Complete all three to raise your score multiplier"},
+        {"Spanish", "MISIONES", "Completa las tres para subir tu multiplicador"},
+    };
+    const std::string before = engine::LocalizationManager::CurrentLanguage();
+    StartAndPause();
+    for (const Row& row : rows) {
+        ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage(row.language));
+        EXPECT_EQ(Gui().missionTitleTextGP->text(), row.title) << row.language;
+        EXPECT_EQ(Gui().missionTitleText2GP->text(), row.hint) << row.language;
+    }
+    engine::LocalizationManager::SetCurrentLanguage(before);
+}
 
 }  // namespace
