@@ -273,8 +273,8 @@ TEST_F(GarageTest, TheUnlockAllBannerTakesTheLeftHalfUntilItsPurchaseSucceeds) {
     auto* banner = Make("Banner")->AddComponent<ShopBannerController>();
     banner->bannerType = ShopBannerController::BannerType::Cars;
     ASSERT_TRUE(banner->IsBannerAvailable());  // vehicles are still locked
+    carouselObject->SetActive(false);  // lets go of the shipped banner before the swap
     vehicles->unlockAllItemsController = banner;
-    carouselObject->SetActive(false);
     carouselObject->SetActive(true);
     const std::vector<engine::UIWidget*> widgets = {vehicles->buyButtonReferences.ButtonSpriteComponent(),
                                                     vehicles->selectItemButton->GetComponent<engine::UIWidget>(),

@@ -10,6 +10,7 @@
 #include "game/core/services/GameData.h"
 #include "game/meta/CircularScroll.h"
 #include "game/meta/PurchasesManager.h"
+#include "game/meta/ShopBannerController.h"
 #include "game/meta/ShopCharacter.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/UpgradesController.h"
@@ -61,6 +62,17 @@ TEST_F(GarageTouchTest, ASwipeOverTheModelsSettlesOnTheNextVehicleWhichTapsBuyAn
     const auto* upgrades = carousel->gameObject()->GetComponent<UI::UpgradesController>();
     EXPECT_EQ(upgrades->nitroLevels[0]->color(), upgrades->unlockedLevelColor);
     EXPECT_EQ(upgrades->buyNitroUpgradeReferences.GameCurrencyPriceLabel->text(), "1000");
+}
+
+TEST_F(GarageTouchTest, ATapOnTheCarPanelsUnlockAllButtonOpensItsOffer) {
+    LoadMenu();
+    GUIController::Instance()->OpenPanelPlayer();
+    StepFrames(2);
+    auto* banner = GUIController::Instance()->panelCar->transform()->Find("UnlockAll")->gameObject()->GetComponent<ShopBannerController>();
+    ASSERT_NE(banner, nullptr);
+    input->Tap(PixelOf("UnlockAll/ShowBtt"));
+    StepFrames(20);
+    EXPECT_TRUE(banner->IsBannerOpen());
 }
 
 }  // namespace
