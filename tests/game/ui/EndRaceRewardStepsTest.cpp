@@ -213,6 +213,22 @@ TEST_F(EndRaceRewardStepsTest, ADailyBoxIsOpenedOnTheBoxVariantAndItsPrizeDrawnO
     EXPECT_EQ(Events(log, "DailyMissionComplete"), 1);
 }
 
+TEST_F(EndRaceRewardStepsTest, TheTapThatClosesTheLastRewardClicksNothingOnTheScorePanel) {
+    LoadMenu();
+    StartRace();
+    FinishDaily(0);
+    FinishRace();
+    StepToNextScreen();
+    ASSERT_TRUE(Gui().IsPanelReward());
+    // Where the score panel's play-again button will be.
+    const glm::vec3 playAgain = Gui().panelScore->transform()->Find("PlayAgainBtt")->position();
+    input->Tap({270.0f + playAgain.x, 480.0f + playAgain.y});
+    StepFrames(4);
+    EXPECT_FALSE(Gui().IsPanelReward());
+    EXPECT_TRUE(Gui().IsPanelScore());
+    EXPECT_TRUE(Run().IsPlaying());  // play again would have closed this run
+}
+
 // Restored from saved keys, a finished mission needs its saved deadline: without one the
 // game starts a new daily mission, and a new version starts the weekly sequence over.
 TEST_F(EndRaceRewardStepsTest, AFinishedDailyMissionRestoredWithItsDeadlineIsPaidAtTheRacesEnd) {
