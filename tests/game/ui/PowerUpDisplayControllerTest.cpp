@@ -134,22 +134,23 @@ TEST_F(PowerUpSlotsTest, ABadgeShowsItsCountInDecimalAndPopsAtEachUpdate) {
         int GameController::*count;
         engine::GameObject* PowerUpDisplayController::*badge;
         engine::UILabel* PowerUpDisplayController::*amount;
-        void (PowerUpDisplayController::*update)();
+        bool nitro;  // else the shield
     };
     const Case cases[] = {
         {"nitro", &GameController::raceTapTurbo, &PowerUpDisplayController::powerUpImpulse,
-         &PowerUpDisplayController::powerUpImpulseAmount, &PowerUpDisplayController::UpdatePowerUpImpulse},
+         &PowerUpDisplayController::powerUpImpulseAmount, true},
         {"shield", &GameController::raceShieldHits, &PowerUpDisplayController::powerUpShield,
-         &PowerUpDisplayController::powerUpShieldAmount, &PowerUpDisplayController::UpdatePowerUpShield},
+         &PowerUpDisplayController::powerUpShieldAmount, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const auto update = [&] { c.nitro ? display->UpdatePowerUpImpulse() : display->UpdatePowerUpShield(); };
         engine::GameObject* badge = display->*c.badge;
         auto* pop = badge->GetComponent<engine::TweenScale>();
         ASSERT_NE(pop, nullptr);
         for (int count : {12, 11}) {
             Run().*c.count = count;
-            (display->*c.update)();
+            update();
             EXPECT_TRUE(badge->activeSelf());
             EXPECT_EQ((display->*c.amount)->text(), std::to_string(count));
             EXPECT_TRUE(pop->enabled());
@@ -158,7 +159,7 @@ TEST_F(PowerUpSlotsTest, ABadgeShowsItsCountInDecimalAndPopsAtEachUpdate) {
             EXPECT_GT(pop->tweenFactor(), 0.0f);
         }
         Run().*c.count = 0;
-        (display->*c.update)();
+        update();
         EXPECT_FALSE(badge->activeSelf());
     }
 }
